@@ -1,0 +1,47 @@
+#include "app/GameContent.h"
+
+#include "app/CommonManager.h"
+#include "app/DontDestroy.h"
+#include "app/LoginManager.h"
+#include "app/MsgBox.h"
+#include "app/SoundManager.h"
+#include "engine/core/Engine.h"
+#include "services/AdsManager.h"
+#include "stage/StageManager.h"
+#include "tables/TableManager.h"
+
+namespace {
+
+void RegisterScenes(engine::Engine& engine) {
+    engine.RegisterScene(kStartSceneName, [](engine::Scene&) {
+        engine::NewObject("LoginManager").AddComponent<LoginManager>();
+    });
+    // The play and lobby scenes get their content from their own managers.
+    for (const char* name : {"Lobby", "Game", "Quest", "Multi"}) {
+        engine.RegisterScene(name, [](engine::Scene&) {});
+    }
+}
+
+void RegisterTemplates(engine::Engine& engine) {
+    engine::TemplateRegistry& templates = engine.Templates();
+    templates.Register("MsgBoxPanel", [](engine::GameObject& root) {
+        root.AddComponent<DontDestroy>();
+        root.AddComponent<MsgBox>();
+    });
+    templates.Register("BasicManager", [](engine::GameObject& root) {
+        root.AddComponent<DontDestroy>();
+        root.AddComponent<CommonManager>();
+        root.AddComponent<TableManager>();
+        root.AddComponent<SoundManager>();
+        root.AddComponent<AdsManager>();
+    });
+    templates.Register("StageManager",
+                       [](engine::GameObject& root) { root.AddComponent<StageManager>(); });
+}
+
+}  // namespace
+
+void RegisterGameContent(engine::Engine& engine) {
+    RegisterScenes(engine);
+    RegisterTemplates(engine);
+}

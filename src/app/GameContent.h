@@ -1,0 +1,11 @@
+// Registers the game's scenes and code templates with the engine.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+// The scene the game starts in; it holds LoginManager.
+inline constexpr const char* kStartSceneName = "Start";
+
+void RegisterGameContent(engine::Engine& engine);

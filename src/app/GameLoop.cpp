@@ -1,0 +1,84 @@
+#include "app/GameLoop.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/GameContent.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/render/SdlWindow.h"
+
+namespace {
+
+engine::EngineSettings MakeSettings(const LaunchOptions& options) {
+    engine::EngineSettings settings;
+    if (!options.headless) settings.clock = std::make_unique<engine::SystemWallClock>();
+    settings.device.platform = engine::RuntimePlatform::Desktop;
+    settings.device.systemLanguage = engine::DetectSystemLanguage();
+    settings.device.persistentDataPath =
+        options.dataPath.empty() ? engine::DefaultPersistentDataPath() : options.dataPath;
+    // The desktop's screen is the window, which opens at the reference size's half.
+    settings.device.screenWidth = 640;
+    settings.device.screenHeight = 360;
+    return settings;
+}
+
+bool Finished(const engine::Engine& engine, const LaunchOptions& options, int frame) {
+    return engine.QuitRequested() || (options.frames >= 0 && frame >= options.frames);
+}
+
+void RunHeadless(engine::Engine& engine, const LaunchOptions& options) {
+    for (int frame = 0; !Finished(engine, options, frame); ++frame) {
+        engine.Frame(engine.TimeNow().fixedDeltaTime);
+    }
+}
+
+void RunWindowed(engine::Engine& engine, const LaunchOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int frame = 0; !Finished(engine, options, frame); ++frame) {
+        const int fps = engine.Device().targetFrameRate > 0 ? engine.Device().targetFrameRate : 50;
+        const auto frameStart = Clock::now();
+        engine.Frame(std::chrono::duration<double>(frameStart - last).count());
+        last = frameStart;
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    }
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+    if (options.seed) engine::Random::Seed(*options.seed);
+    engine::Resources::Root(options.resourcePath.empty() ? TEKKO_RESOURCE_DIR
+                                                         : options.resourcePath);
+
+    engine::Engine engine(MakeSettings(options));
+    std::error_code ec;
+    std::filesystem::create_directories(engine.Device().persistentDataPath, ec);
+    if (ec) {
+        engine::Log::Warning("# cannot create the data folder {} : {}",
+                             engine.Device().persistentDataPath, ec.message());
+    }
+
+    std::unique_ptr<engine::SdlWindow> window;
+    if (!options.headless) {
+        window = std::make_unique<engine::SdlWindow>(engine, "Tekko");
+        if (!window->Open()) {
+            engine::Log::Error("# no window could be opened; run with --headless");
+            return 1;
+        }
+    }
+
+    RegisterGameContent(engine);
+    engine.LoadSceneNow(kStartSceneName);
+    if (options.headless) {
+        RunHeadless(engine, options);
+    } else {
+        RunWindowed(engine, options);
+    }
+    engine::Log::Debug("> quit after {} frames", engine.TimeNow().frameCount);
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "app/LaunchOptions.h"
+
+#include <charconv>
+#include <fmt/format.h>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        auto needValue = [&]() -> const std::string* {
+            if (!hasValue) {
+                error = fmt::format("{} needs a value", arg);
+                return nullptr;
+            }
+            return &args[++i];
+        };
+
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            if (!ParseNumber(*value, options.frames) || options.frames < 0) {
+                error = fmt::format("--frames takes a whole number of frames, not '{}'", *value);
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            std::uint32_t seed = 0;
+            if (!ParseNumber(*value, seed)) {
+                error = fmt::format("--seed takes a number from 0 to 4294967295, not '{}'", *value);
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (arg == "--data" || arg == "--resources") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            (arg == "--data" ? options.dataPath : options.resourcePath) = *value;
+        } else {
+            error = fmt::format("unknown option '{}'", arg);
+            return std::nullopt;
+        }
+    }
+    return options;
+}

@@ -1,0 +1,52 @@
+#include "app/LoginManager.h"
+
+#include "app/CommonManager.h"
+#include "app/Define.h"
+#include "app/Global.h"
+#include "data/PrefsManager.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+
+void LoginManager::Awake() {
+    SceneSingleton<LoginManager>::Awake();
+    engine::Screen::NeverSleep();
+    SetResolution();
+
+    PrefsManager* prefs = PrefsManager::instance();
+    if (prefs->INSTALL_APK_VERSION() == 0) prefs->INSTALL_APK_VERSION(Define::BUNDLE_VERSION);
+}
+
+void LoginManager::Start() {
+    Global::instance()->CheckInitSetting();
+    CommonManager::instance()->ChangeScene("Lobby");
+}
+
+void LoginManager::SetResolution() {
+    using engine::Application;
+    using engine::RuntimePlatform;
+    using engine::Screen;
+
+    if (Application::Platform() == RuntimePlatform::Android) {
+        Screen::NeverSleep();
+        float height = Define::SCREEN_HEIGHT;
+        float width = Define::SCREEN_WIDTH;
+        if (Global::ScaleFactor_Height > 1.0f || Global::ScaleFactor_Width > 1.0f) {
+            if (Global::ScaleFactor_Height < Global::ScaleFactor_Width) {
+                width = height * Define::SCREEN_RATIO_B / Define::SCREEN_RATIO_A;
+            } else {
+                height = width * Define::SCREEN_RATIO_A / Define::SCREEN_RATIO_B;
+            }
+        } else {
+            width = static_cast<float>(Screen::Width());
+            height = width * 9.0f / 16.0f;
+        }
+        engine::Log::Debug("> change resolution : {} x {} -> {} x {}", Screen::Width(),
+                           Screen::Height(), width, height);
+        Screen::SetResolution(static_cast<int>(width), static_cast<int>(height), true);
+    } else if (Application::Platform() == RuntimePlatform::Desktop) {
+        engine::Log::Debug("> resolution : {} x {}", Screen::Width(),
+                           static_cast<float>(Screen::Width()) * 9.0f / 16.0f);
+        Screen::SetResolution(static_cast<int>(Define::SCREEN_WIDTH / 2),
+                              static_cast<int>(Define::SCREEN_HEIGHT / 2), false);
+    }
+}

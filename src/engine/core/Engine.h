@@ -1,0 +1,176 @@
+// The engine: scenes, objects, templates, clocks and the frame loop.
+//
+// One frame: systems' BeginFrame (input) -> fixed steps of FixedDeltaTime (FixedUpdate on
+// every component, then each system's FixedStep: physics and its callbacks) -> Update ->
+// resumed sequences -> LateUpdate -> systems' Draw -> end of frame: destroys, then a
+// requested scene load.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+
+namespace engine {
+
+// A part of the platform driven by the frame loop (input, physics, drawing, audio).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void Draw() {}
+    // A scene is about to be destroyed (its objects still exist).
+    virtual void SceneUnloading(Scene& /*scene*/) {}
+};
+
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+struct EngineSettings {
+    // The wall clock; a stepped clock starting now when none is given.
+    std::unique_ptr<WallClock> clock;
+    DeviceState device;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return m_sceneBuilders.contains(name); }
+    // Replaces the active scene at the end of the frame. An unknown name is logged and
+    // changes nothing (returns false).
+    bool LoadScene(const std::string& name);
+    // Replaces the active scene at once; for start-up and tests.
+    bool LoadSceneNow(const std::string& name);
+    Scene& ActiveScene() { return *m_active; }
+    Scene& PersistentScene() { return m_persistent; }
+    // Moves a root object to the persistent scene so that it survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Objects.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // The first active object of that name (or "Root/Child" path) in the loaded scenes.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Templates.
+    TemplateRegistry& Templates() { return m_templates; }
+    // Builds the named template under parent (or as a root of the active scene); nullptr,
+    // with an error line, when no such template exists.
+    GameObject* Instantiate(const std::string& name, GameObject* parent = nullptr);
+
+    // Frame loop.
+    void Frame(double realSeconds);
+    void RunFrames(int count);  // frames of one fixed step each
+    void AddSystem(EngineSystem& system);
+    void RemoveSystem(EngineSystem& system);
+
+    TimeState& TimeNow() { return m_time; }
+    WallClock& Clock() { return *m_clock; }
+    DeviceState& Device() { return m_device; }
+    bool QuitRequested() const { return m_device.quitRequested; }
+
+    // Defers Awake/OnEnable of components added meanwhile until the outermost scope ends,
+    // so that a tree built in one go wakes up whole.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& m_engine;
+    };
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component& component);
+    void Unregister(Component& component);
+    void Wake(Component& component);  // Awake if needed, OnEnable if enabled
+    void StartPending();
+    void RunFixedSteps();
+    template <class F>
+    void ForEachRunning(F&& hook);
+    void EndOfFrame();
+    void DestroyTree(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void UnloadActiveScene();
+    void CompactComponents();
+    void ForEachLoadedScene(const std::function<bool(Scene&)>& visit) const;
+
+    std::unique_ptr<WallClock> m_clock;
+    double m_clockStart = 0.0;
+    DeviceState m_device;
+    TimeState m_time;
+
+    std::unordered_map<std::string, SceneBuilder> m_sceneBuilders;
+    std::unique_ptr<Scene> m_activeOwned;
+    Scene* m_active = nullptr;
+    Scene m_persistent{"DontDestroyOnLoad"};
+    std::string m_pendingScene;
+
+    TemplateRegistry m_templates;
+    std::vector<Component*> m_components;
+    bool m_componentsDirty = false;
+    std::vector<Ref<GameObject>> m_destroyObjects;
+    std::vector<Ref<Component>> m_destroyComponents;
+    int m_buildDepth = 0;
+    std::vector<Ref<Component>> m_pendingWake;
+    std::vector<EngineSystem*> m_systems;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : m_components) {
+        if (c == nullptr || c->m_destroyPending) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (Component* c : m_components) {
+        if (c == nullptr || c->m_destroyPending) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    }
+    return found;
+}
+
+// Shorthands for game code, on the running engine.
+GameObject& NewObject(std::string name, GameObject* parent = nullptr);
+GameObject* Instantiate(const std::string& name, GameObject* parent = nullptr);
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+GameObject* Find(std::string_view nameOrPath);
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+Affine2 Affine2::Inverse() const {
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {};
+    const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+Affine2 Transform::LocalMatrix() const {
+    const float r = m_localRotation * math::kDeg2Rad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    return {cs * m_localScale.x, sn * m_localScale.x, -sn * m_localScale.y,
+            cs * m_localScale.y, m_localPosition.x,   m_localPosition.y};
+}
+
+Affine2 Transform::LocalToWorld() const {
+    const GameObject* parent = m_owner.Parent();
+    return parent != nullptr ? parent->transform().LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+Vector3 Transform::Position() const {
+    const GameObject* parent = m_owner.Parent();
+    if (parent == nullptr) return m_localPosition;
+    const Vector2 p = parent->transform().TransformPoint(m_localPosition.XY());
+    return {p.x, p.y, parent->transform().Position().z + m_localPosition.z};
+}
+
+void Transform::Position(Vector3 world) {
+    const GameObject* parent = m_owner.Parent();
+    if (parent == nullptr) {
+        m_localPosition = world;
+        return;
+    }
+    const Vector2 p = parent->transform().InverseTransformPoint(world.XY());
+    m_localPosition = {p.x, p.y, world.z - parent->transform().Position().z};
+}
+
+float Transform::Rotation() const {
+    const GameObject* parent = m_owner.Parent();
+    return parent != nullptr ? parent->transform().Rotation() + m_localRotation : m_localRotation;
+}
+
+void Transform::Rotation(float worldDegrees) {
+    const GameObject* parent = m_owner.Parent();
+    m_localRotation = parent != nullptr ? worldDegrees - parent->transform().Rotation() : worldDegrees;
+}
+
+Vector2 Transform::LossyScale() const {
+    const GameObject* parent = m_owner.Parent();
+    if (parent == nullptr) return m_localScale;
+    const Vector2 s = parent->transform().LossyScale();
+    return {s.x * m_localScale.x, s.y * m_localScale.y};
+}
+
+Vector2 Transform::TransformDirection(Vector2 local) const {
+    const float r = Rotation() * math::kDeg2Rad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    return {cs * local.x - sn * local.y, sn * local.x + cs * local.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Position, rotation about z and scale of an object, local to its parent.
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// 2D affine map: world = M * local + t.
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1;  // [a c; b d]
+    float tx = 0, ty = 0;
+
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Affine2 operator*(const Affine2& o) const;
+    Affine2 Inverse() const;
+};
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(owner) {}
+
+    Vector3 LocalPosition() const { return m_localPosition; }
+    void LocalPosition(Vector3 p) { m_localPosition = p; }
+    float LocalRotation() const { return m_localRotation; }  // degrees about z
+    void LocalRotation(float degrees) { m_localRotation = degrees; }
+    Vector2 LocalScale() const { return m_localScale; }
+    void LocalScale(Vector2 s) { m_localScale = s; }
+
+    Vector3 Position() const;
+    void Position(Vector3 world);
+    float Rotation() const;
+    void Rotation(float worldDegrees);
+    Vector2 LossyScale() const;
+
+    Vector2 TransformPoint(Vector2 local) const { return LocalToWorld().Apply(local); }
+    Vector2 InverseTransformPoint(Vector2 world) const {
+        return LocalToWorld().Inverse().Apply(world);
+    }
+    Vector2 TransformDirection(Vector2 local) const;
+    Vector2 Right() const { return TransformDirection({1, 0}); }
+    Vector2 Up() const { return TransformDirection({0, 1}); }
+
+    Affine2 LocalMatrix() const;
+    Affine2 LocalToWorld() const;
+
+    GameObject& Owner() const { return m_owner; }
+
+private:
+    GameObject& m_owner;
+    Vector3 m_localPosition;
+    float m_localRotation = 0.0f;
+    Vector2 m_localScale{1.0f, 1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// The desktop window: follows the engine's screen resolution, turns closing the window
+// into a quit request, and presents each frame.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlWindow final : public EngineSystem {
+public:
+    // Opens a window titled title at the engine's screen size; Open() tells if it worked.
+    SdlWindow(Engine& engine, const std::string& title);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool Open() const { return m_window != nullptr; }
+    SDL_Renderer* Renderer() const { return m_renderer; }
+
+    void BeginFrame() override;
+    void Draw() override;
+
+private:
+    void Resize(int width, int height, bool fullScreen);
+
+    Engine& m_engine;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SubscriptionId m_resizeSubscription = 0;
+};
+
+}  // namespace engine

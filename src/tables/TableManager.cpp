@@ -1,0 +1,3 @@
+#include "tables/TableManager.h"
+
+void TableManager::LoadDataAll() {}
