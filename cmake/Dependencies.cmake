@@ -1,4 +1,11 @@
 # Every library comes from the system (Debian packages installed by scripts/setup.sh).
 find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(pugixml REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+# liblzf is only a peer measured beside our own code in tests and benchmarks.
+find_path(LZF_INCLUDE_DIR lzf.h)
+find_library(LZF_LIBRARY lzf)

@@ -4,9 +4,12 @@
 #include "app/SceneSingleton.h"
 
 enum class GameMode { Level = 0, Quest = 1, Weekly = 2, Multi = 3 };
+enum class eLobbyPanel { Home = 0, Level = 1, MUlti = 2, Weekly = 3 };
+enum class Item { Revival = 0, Timer = 1 };
 
 class GameSettings : public SceneSingleton<GameSettings> {
 public:
+    static constexpr int MAX_LEVEL = 96;
     static inline int BET_GRADE = 0;
 
     // Stage 1, bet grade 0, mode Level.
