@@ -7,5 +7,5 @@ find_package(pugixml REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 # liblzf is only a peer measured beside our own code in tests and benchmarks.
-find_path(LZF_INCLUDE_DIR lzf.h)
-find_library(LZF_LIBRARY lzf)
+find_path(LZF_INCLUDE_DIR lzf.h PATH_SUFFIXES liblzf REQUIRED)
+find_library(LZF_LIBRARY lzf REQUIRED)

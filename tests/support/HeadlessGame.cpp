@@ -1,5 +1,9 @@
 #include "support/HeadlessGame.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/GameContent.h"
 #include "app/Global.h"
 #include "engine/core/Resources.h"
@@ -17,12 +21,22 @@ HeadlessGame::HeadlessGame(HeadlessOptions options) {
     settings.device.screenWidth = options.screenWidth;
     settings.device.screenHeight = options.screenHeight;
     settings.device.systemLanguage = options.systemLanguage;
-    settings.device.persistentDataPath = ::testing::TempDir() + "tekko-test-data";
+    // Each game gets a data folder of its own, removed with it.
+    static int s_nGames = 0;
+    m_dataPath = ::testing::TempDir() + "tekko-test-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(++s_nGames);
+    std::filesystem::remove_all(m_dataPath);
+    std::filesystem::create_directories(m_dataPath);
+    settings.device.persistentDataPath = m_dataPath;
     m_engine = std::make_unique<engine::Engine>(std::move(settings));
     if (options.registerGame) RegisterGameContent(*m_engine);
 }
 
-HeadlessGame::~HeadlessGame() = default;
+HeadlessGame::~HeadlessGame() {
+    m_engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataPath, ec);
+}
 
 void ResetGameStatics() {
     Global::ScaleFactor_Height = 0.0f;

@@ -26,6 +26,7 @@ public:
 
     engine::Engine& Engine() { return *m_engine; }
     engine::SteppedWallClock& Clock() { return *m_clock; }
+    const std::string& DataPath() const { return m_dataPath; }
     void RunFrames(int count) { m_engine->RunFrames(count); }
     // Runs frames until the predicate holds; false if it did not within maxFrames.
     template <class P>
@@ -39,6 +40,7 @@ public:
 
 private:
     engine::SteppedWallClock* m_clock = nullptr;
+    std::string m_dataPath;
     std::unique_ptr<engine::Engine> m_engine;
 };
 
