@@ -9,13 +9,17 @@ bool CommonManager::IS_LOBBY_SCENE() const {
     return name == "Lobby" || name == "Special";
 }
 
-bool CommonManager::IS_MULTI_SCENE() const { return GetSceneName() == "Multi"; }
+bool CommonManager::IS_MULTI_SCENE() const {
+    return GetSceneName() == "Multi";
+}
 
 std::string CommonManager::GetSceneName() const {
     return engine::Engine::Current().ActiveScene().Name();
 }
 
-void CommonManager::ChangeScene(const std::string& strScene) { LoadAndRecord(strScene); }
+void CommonManager::ChangeScene(const std::string& strScene) {
+    LoadAndRecord(strScene);
+}
 
 void CommonManager::ChangeGameScene(GameMode eMode) {
     AdsManager::instance()->HideBandBanner();

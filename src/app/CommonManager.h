@@ -7,7 +7,7 @@
 #include "modes/GameSettings.h"
 
 class CommonManager : public SceneSingleton<CommonManager> {
-public:
+  public:
     std::string strScenePrev;
     std::string strSceneCur;
 
@@ -24,6 +24,6 @@ public:
     // Hides the remote-settings panels (cross-promotion and notices).
     void HideRemotePanels();
 
-private:
+  private:
     void LoadAndRecord(const std::string& strScene);
 };

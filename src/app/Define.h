@@ -6,7 +6,7 @@
 #include <string>
 
 class Define {
-public:
+  public:
     static constexpr bool READONLY_IS_ADMIN = false;
     static constexpr int BUNDLE_VERSION = 20304;
     static inline const std::string GAME_NAME = "Tekko";

@@ -2,4 +2,6 @@
 
 #include "engine/core/Engine.h"
 
-void DontDestroy::Awake() { gameObject().GetEngine().DontDestroyOnLoad(gameObject()); }
+void DontDestroy::Awake() {
+    gameObject().GetEngine().DontDestroyOnLoad(gameObject());
+}

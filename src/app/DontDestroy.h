@@ -4,6 +4,6 @@
 #include "engine/core/Component.h"
 
 class DontDestroy : public engine::Component {
-public:
+  public:
     void Awake() override;
 };

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 
 class GameUtil {
-public:
+  public:
     // Depth-first, pre-order search of node and its descendants for that exact name.
     static engine::GameObject* SearchHierarchy(engine::GameObject* node, std::string_view name);
     // Sign of dot(cross(fwd, target), up): 1, -1 or 0.

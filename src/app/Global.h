@@ -8,7 +8,7 @@
 #include "app/SceneSingleton.h"
 
 class Global : public SceneSingleton<Global> {
-public:
+  public:
     static inline float ScaleFactor_Height = 0.0f;
     static inline float ScaleFactor_Width = 0.0f;
     static inline bool IS_ADMIN_VIEW = false;
@@ -29,7 +29,7 @@ public:
 
     const std::string& PATH_ADS() const { return m_strPathAds; }
 
-private:
+  private:
     bool m_bInitLoad = false;
     std::string m_strPathAds;
 };

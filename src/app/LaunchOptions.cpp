@@ -1,7 +1,7 @@
 #include "app/LaunchOptions.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 namespace {
 

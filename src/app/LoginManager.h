@@ -5,7 +5,7 @@
 #include "app/SceneSingleton.h"
 
 class LoginManager : public SceneSingleton<LoginManager> {
-public:
+  public:
     void Awake() override;
     void Start() override;
 

@@ -8,7 +8,7 @@
 #include "app/eString.h"
 
 class MsgBox : public SceneSingleton<MsgBox> {
-public:
+  public:
     void ShowStatusBar(const std::string& str, float timeE);
     void ShowStatusBar(eString eK, float timeE);
 };

@@ -9,7 +9,7 @@
 
 template <class T>
 class SceneSingleton : public engine::Component {
-public:
+  public:
     static T* instance() {
         if (T* live = s_Instance.Get()) return live;
         engine::Engine& engine = engine::Engine::Current();
@@ -26,12 +26,12 @@ public:
     // True while a live instance sits in the slot; never creates one.
     static bool HasInstance() { return static_cast<bool>(s_Instance); }
 
-protected:
+  protected:
     // A deriving class with its own Awake replaces this; it is then stored by instance().
     void Awake() override {
         if (!s_Instance) s_Instance = static_cast<T*>(this);
     }
 
-private:
+  private:
     static inline engine::Ref<T> s_Instance;
 };

@@ -4,7 +4,7 @@
 #include "app/SceneSingleton.h"
 
 class SoundManager : public SceneSingleton<SoundManager> {
-public:
+  public:
     // Stops the background music; music arrives with the sound change.
     void StopBgm() {}
 };

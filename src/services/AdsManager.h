@@ -4,7 +4,7 @@
 #include "app/SceneSingleton.h"
 
 class AdsManager : public SceneSingleton<AdsManager> {
-public:
+  public:
     // Hides the bottom banner; banners arrive with the ads change.
     void HideBandBanner() {}
 };

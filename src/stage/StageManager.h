@@ -5,6 +5,6 @@
 #include "app/SceneSingleton.h"
 
 class StageManager : public SceneSingleton<StageManager> {
-public:
+  public:
     void Awake() override;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace testing_support {
 
@@ -20,7 +21,7 @@ struct HeadlessOptions {
 };
 
 class HeadlessGame {
-public:
+  public:
     explicit HeadlessGame(HeadlessOptions options = {});
     ~HeadlessGame();
 
@@ -38,7 +39,7 @@ public:
         return predicate();
     }
 
-private:
+  private:
     engine::SteppedWallClock* m_clock = nullptr;
     std::string m_dataPath;
     std::unique_ptr<engine::Engine> m_engine;

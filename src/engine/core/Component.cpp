@@ -9,14 +9,16 @@ Component::~Component() {
     if (m_owner != nullptr) m_owner->GetEngine().Unregister(*this);
 }
 
-Transform& Component::transform() const { return m_owner->transform(); }
+Transform& Component::transform() const {
+    return m_owner->transform();
+}
 
 void Component::Enabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (!m_awoken || m_destroyed || !m_owner->ActiveInHierarchy()) return;
     if (enabled) {
-        OnEnable();
+        m_owner->GetEngine().RunOnEnable(*this);
     } else {
         OnDisable();
     }
@@ -31,7 +33,10 @@ CoroutineId Component::StartCoroutine(Coroutine coroutine) {
         Log::Warning("# coroutine not started: {} is inactive", m_owner->Name());
         return 0;
     }
-    if (!m_coroutines) m_coroutines = std::make_unique<CoroutineRunner>();
+    if (!m_coroutines) {
+        m_coroutines = std::make_unique<CoroutineRunner>();
+        m_owner->GetEngine().m_sequenceOwners.emplace_back(this);
+    }
     return m_coroutines->Start(std::move(coroutine), Time::State());
 }
 
@@ -48,12 +53,10 @@ void Component::ResumeCoroutines() {
 }
 
 void Component::RegisterMessage(std::string method, std::function<void()> handler) {
-    RegisterMessage(std::move(method),
-                    [h = std::move(handler)](const std::any&) { h(); });
+    RegisterMessage(std::move(method), [h = std::move(handler)](const std::any&) { h(); });
 }
 
-void Component::RegisterMessage(std::string method,
-                                std::function<void(const std::any&)> handler) {
+void Component::RegisterMessage(std::string method, std::function<void(const std::any&)> handler) {
     m_messages.emplace_back(std::move(method), std::move(handler));
 }
 

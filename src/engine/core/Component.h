@@ -21,7 +21,7 @@ class Collider2D;
 struct Collision2D;
 
 class Component : public Trackable {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -62,12 +62,12 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnDestroy() {}
 
-protected:
+  protected:
     // Makes a method reachable by name, for message boxes and other by-name callers.
     void RegisterMessage(std::string method, std::function<void()> handler);
     void RegisterMessage(std::string method, std::function<void(const std::any&)> handler);
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -7,7 +7,13 @@
 namespace engine {
 
 namespace {
-const TimeState& Now() { return Time::State(); }
+const TimeState& Now() {
+    return Time::State();
+}
+
+// Frame times add up in floats: a wait of 0.1 s at 50 frames a second must end on the
+// fifth frame, not a frame late for a rounding error.
+constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
 std::suspend_always Coroutine::promise_type::await_transform(WaitForSeconds w) {
@@ -41,9 +47,9 @@ bool Coroutine::Ready(const Wait& wait, const TimeState& now) {
         case Wait::Kind::None:
             return true;
         case Wait::Kind::GameTime:
-            return now.time >= wait.until;
+            return now.time + kTimeTolerance >= wait.until;
         case Wait::Kind::RealTime:
-            return now.realtimeSinceStartup >= wait.until;
+            return now.realtimeSinceStartup + kTimeTolerance >= wait.until;
         case Wait::Kind::Frame:
             return now.frameCount >= wait.frame;
         case Wait::Kind::Until:
@@ -99,8 +105,8 @@ void CoroutineRunner::StopAll() {
 }
 
 std::size_t CoroutineRunner::Count() const {
-    return static_cast<std::size_t>(std::count_if(
-        m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->stopped; }));
+    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                                  [](const auto& e) { return !e->stopped; }));
 }
 
 void CoroutineRunner::ResumeAll(const TimeState& now) {

@@ -34,7 +34,7 @@ struct WaitUntil {
 };
 
 class Coroutine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -89,7 +89,7 @@ public:
     // Returns true once it has finished.
     bool Step(const TimeState& now);
 
-private:
+  private:
     explicit Coroutine(Handle h) : m_handle(h) {}
     static bool Ready(const Wait& wait, const TimeState& now);
     static bool StepHandle(Handle h, const TimeState& now);
@@ -105,7 +105,7 @@ using CoroutineId = std::uint64_t;
 // The sequences running on one component. Stopping is safe from inside a sequence: the
 // stopped frames are freed once no sequence of this runner is being resumed.
 class CoroutineRunner {
-public:
+  public:
     CoroutineId Start(Coroutine coroutine, const TimeState& now);
     void Stop(CoroutineId id);
     void StopAll();
@@ -113,7 +113,7 @@ public:
     bool Empty() const { return m_entries.empty(); }
     std::size_t Count() const;
 
-private:
+  private:
     struct Entry {
         CoroutineId id;
         Coroutine coroutine;

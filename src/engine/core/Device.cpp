@@ -8,12 +8,20 @@
 namespace engine {
 
 namespace {
-DeviceState& State() { return Engine::Current().Device(); }
+DeviceState& State() {
+    return Engine::Current().Device();
+}
 }  // namespace
 
-int Screen::Width() { return State().screenWidth; }
-int Screen::Height() { return State().screenHeight; }
-bool Screen::FullScreen() { return State().fullScreen; }
+int Screen::Width() {
+    return State().screenWidth;
+}
+int Screen::Height() {
+    return State().screenHeight;
+}
+bool Screen::FullScreen() {
+    return State().fullScreen;
+}
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     DeviceState& s = State();
@@ -23,16 +31,34 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     s.ActionResolutionChanged(width, height, fullScreen);
 }
 
-void Screen::NeverSleep() { State().neverSleep = true; }
-bool Screen::IsNeverSleep() { return State().neverSleep; }
+void Screen::NeverSleep() {
+    State().neverSleep = true;
+}
+bool Screen::IsNeverSleep() {
+    return State().neverSleep;
+}
 
-RuntimePlatform Application::Platform() { return State().platform; }
-bool Application::IsPlaying() { return Engine::HasCurrent(); }
-int Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::TargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
-const std::string& Application::SystemLanguage() { return State().systemLanguage; }
-const std::string& Application::PersistentDataPath() { return State().persistentDataPath; }
-void Application::Quit() { State().quitRequested = true; }
+RuntimePlatform Application::Platform() {
+    return State().platform;
+}
+bool Application::IsPlaying() {
+    return Engine::HasCurrent();
+}
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Application::TargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
+const std::string& Application::SystemLanguage() {
+    return State().systemLanguage;
+}
+const std::string& Application::PersistentDataPath() {
+    return State().persistentDataPath;
+}
+void Application::Quit() {
+    State().quitRequested = true;
+}
 
 std::string LanguageFromLocale(const std::string& locale) {
     struct Entry {
@@ -40,11 +66,11 @@ std::string LanguageFromLocale(const std::string& locale) {
         const char* name;
     };
     static constexpr Entry kLanguages[] = {
-        {"en", "English"},  {"ko", "Korean"},     {"ja", "Japanese"}, {"de", "German"},
-        {"fr", "French"},   {"es", "Spanish"},    {"it", "Italian"},  {"pt", "Portuguese"},
-        {"ru", "Russian"},  {"zh", "Chinese"},    {"nl", "Dutch"},    {"sv", "Swedish"},
-        {"pl", "Polish"},   {"tr", "Turkish"},    {"th", "Thai"},     {"vi", "Vietnamese"},
-        {"id", "Indonesian"}, {"ar", "Arabic"},   {"C", "English"},   {"POSIX", "English"},
+        {"en", "English"},    {"ko", "Korean"},  {"ja", "Japanese"}, {"de", "German"},
+        {"fr", "French"},     {"es", "Spanish"}, {"it", "Italian"},  {"pt", "Portuguese"},
+        {"ru", "Russian"},    {"zh", "Chinese"}, {"nl", "Dutch"},    {"sv", "Swedish"},
+        {"pl", "Polish"},     {"tr", "Turkish"}, {"th", "Thai"},     {"vi", "Vietnamese"},
+        {"id", "Indonesian"}, {"ar", "Arabic"},  {"C", "English"},   {"POSIX", "English"},
     };
     const std::string_view code = std::string_view(locale).substr(0, locale.find_first_of("_.@"));
     for (const Entry& e : kLanguages) {

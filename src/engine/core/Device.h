@@ -24,7 +24,7 @@ struct DeviceState {
 };
 
 class Screen {
-public:
+  public:
     static int Width();
     static int Height();
     static bool FullScreen();
@@ -34,7 +34,7 @@ public:
 };
 
 class Application {
-public:
+  public:
     static RuntimePlatform Platform();
     static bool IsPlaying();
     static int TargetFrameRate();

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -52,8 +53,12 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::Current() { return *g_current; }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+Engine& Engine::Current() {
+    return *g_current;
+}
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     m_sceneBuilders[name] = std::move(builder);
@@ -175,9 +180,13 @@ GameObject* Engine::Instantiate(const std::string& name, GameObject* parent) {
     return &root;
 }
 
-void Engine::AddSystem(EngineSystem& system) { m_systems.push_back(&system); }
+void Engine::AddSystem(EngineSystem& system) {
+    m_systems.push_back(&system);
+}
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(m_systems, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+    std::erase(m_systems, &system);
+}
 
 void Engine::Register(Component& component) {
     component.m_slot = m_components.size();
@@ -203,11 +212,18 @@ void Engine::Wake(Component& component) {
     }
     if (component.m_enabled && component.m_owner->m_activeInHierarchy &&
         !component.m_destroyPending) {
-        component.OnEnable();
+        RunOnEnable(component);
     }
 }
 
-Engine::BuildScope::BuildScope(Engine& engine) : m_engine(engine) { ++m_engine.m_buildDepth; }
+void Engine::RunOnEnable(Component& component) {
+    component.OnEnable();
+    if (!component.m_started) m_startQueue.emplace_back(&component);
+}
+
+Engine::BuildScope::BuildScope(Engine& engine) : m_engine(engine) {
+    ++m_engine.m_buildDepth;
+}
 
 Engine::BuildScope::~BuildScope() {
     if (--m_engine.m_buildDepth > 0) return;
@@ -234,11 +250,11 @@ void Engine::ForEachRunning(F&& hook) {
 }
 
 void Engine::StartPending() {
-    const std::size_t count = m_components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
-        if (c != nullptr && !c->m_started && c->m_awoken && c->m_enabled && !c->m_destroyPending &&
-            c->m_owner->m_activeInHierarchy) {
+    // A component queued but disabled meanwhile is queued again when it is enabled.
+    const auto queue = std::exchange(m_startQueue, {});
+    for (const Ref<Component>& ref : queue) {
+        Component* c = ref.Get();
+        if (c != nullptr && !c->m_started && c->IsActiveAndEnabled() && !c->m_destroyPending) {
             c->m_started = true;
             c->Start();
         }
@@ -259,8 +275,7 @@ void Engine::RunFixedSteps() {
 void Engine::Frame(double realSeconds) {
     m_clock->Advance(realSeconds);
     m_time.frameCount += 1;
-    m_time.unscaledDeltaTime =
-        std::min(static_cast<float>(realSeconds), m_time.maximumDeltaTime);
+    m_time.unscaledDeltaTime = std::min(static_cast<float>(realSeconds), m_time.maximumDeltaTime);
     m_time.deltaTime = m_time.unscaledDeltaTime * m_time.timeScale;
     m_time.time += m_time.deltaTime;
     m_time.unscaledTime += m_time.unscaledDeltaTime;
@@ -272,11 +287,10 @@ void Engine::Frame(double realSeconds) {
     StartPending();
     ForEachRunning([](Component& c) { c.Update(); });
 
-    const std::size_t count = m_components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
-        if (c != nullptr && c->m_coroutines && !c->m_destroyPending &&
-            c->m_owner->m_activeInHierarchy) {
+    const std::size_t owners = m_sequenceOwners.size();
+    for (std::size_t i = 0; i < owners; ++i) {
+        Component* c = m_sequenceOwners[i].Get();
+        if (c != nullptr && !c->m_destroyPending && c->m_owner->m_activeInHierarchy) {
             c->ResumeCoroutines();
         }
     }
@@ -342,6 +356,7 @@ void Engine::DestroyNow(Component& component) {
 
 void Engine::CompactComponents() {
     if (!m_componentsDirty) return;
+    std::erase_if(m_sequenceOwners, [](const Ref<Component>& c) { return !c; });
     std::erase(m_components, nullptr);
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = i;
     m_componentsDirty = false;
@@ -353,8 +368,14 @@ GameObject& NewObject(std::string name, GameObject* parent) {
 GameObject* Instantiate(const std::string& name, GameObject* parent) {
     return Engine::Current().Instantiate(name, parent);
 }
-void Destroy(GameObject* object) { Engine::Current().Destroy(object); }
-void Destroy(Component* component) { Engine::Current().Destroy(component); }
-GameObject* Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
+void Destroy(GameObject* object) {
+    Engine::Current().Destroy(object);
+}
+void Destroy(Component* component) {
+    Engine::Current().Destroy(component);
+}
+GameObject* Find(std::string_view nameOrPath) {
+    return Engine::Current().Find(nameOrPath);
+}
 
 }  // namespace engine

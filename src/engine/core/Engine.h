@@ -23,7 +23,7 @@ namespace engine {
 
 // A part of the platform driven by the frame loop (input, physics, drawing, audio).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void BeginFrame() {}
     virtual void FixedStep(float /*dt*/) {}
@@ -41,7 +41,7 @@ struct EngineSettings {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -95,23 +95,24 @@ public:
     // Defers Awake/OnEnable of components added meanwhile until the outermost scope ends,
     // so that a tree built in one go wakes up whole.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Engine& engine);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Engine& m_engine;
     };
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
     void Register(Component& component);
     void Unregister(Component& component);
-    void Wake(Component& component);  // Awake if needed, OnEnable if enabled
+    void Wake(Component& component);         // Awake if needed, OnEnable if enabled
+    void RunOnEnable(Component& component);  // OnEnable, and Start queued if it has not run
     void StartPending();
     void RunFixedSteps();
     template <class F>
@@ -142,6 +143,8 @@ private:
     std::vector<Ref<Component>> m_destroyComponents;
     int m_buildDepth = 0;
     std::vector<Ref<Component>> m_pendingWake;
+    std::vector<Ref<Component>> m_startQueue;
+    std::vector<Ref<Component>> m_sequenceOwners;  // components that have run a sequence
     std::vector<EngineSystem*> m_systems;
 };
 

@@ -15,7 +15,7 @@ using SubscriptionId = std::uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     SubscriptionId Subscribe(Handler handler) {
@@ -42,7 +42,7 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         SubscriptionId id;
         std::shared_ptr<Handler> handler;
@@ -61,7 +61,7 @@ private:
 
 // Owns one subscription and ends it when destroyed or reset; the event must outlive it.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     template <class... Args, class F>
     Subscription(Event<Args...>& event, F&& handler)
@@ -85,7 +85,7 @@ public:
     }
     bool Active() const { return static_cast<bool>(m_cancel); }
 
-private:
+  private:
     std::function<void()> m_cancel;
 };
 

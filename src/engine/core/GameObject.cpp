@@ -81,7 +81,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         m_transform.Position(position);
         m_transform.Rotation(rotation);
-        const Vector2 parentScale = parent != nullptr ? parent->m_transform.LossyScale() : Vector2{1, 1};
+        const Vector2 parentScale =
+            parent != nullptr ? parent->m_transform.LossyScale() : Vector2{1, 1};
         m_transform.LocalScale({parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                                 parentScale.y != 0 ? scale.y / parentScale.y : scale.y});
     }

@@ -18,7 +18,7 @@ class Engine;
 class Scene;
 
 class GameObject : public Trackable {
-public:
+  public:
     GameObject(Engine& engine, Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -74,7 +74,7 @@ public:
     // Calls the handler of that method name on every component; unknown names do nothing.
     void SendMessage(std::string_view method, const std::any& argument = {});
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
 

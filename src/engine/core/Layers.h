@@ -7,7 +7,7 @@
 namespace engine {
 
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     // The layer of that name, or -1.
     static int NameToLayer(std::string_view name);

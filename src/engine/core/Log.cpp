@@ -20,11 +20,17 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fputc('\n', out);
 }
 
-void Log::MinimumPrintedLevel(LogLevel level) { g_minimumPrinted = level; }
+void Log::MinimumPrintedLevel(LogLevel level) {
+    g_minimumPrinted = level;
+}
 
-LogCapture::LogCapture() : m_previous(g_capture) { g_capture = this; }
+LogCapture::LogCapture() : m_previous(g_capture) {
+    g_capture = this;
+}
 
-LogCapture::~LogCapture() { g_capture = m_previous; }
+LogCapture::~LogCapture() {
+    g_capture = m_previous;
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const auto& line : m_lines) {

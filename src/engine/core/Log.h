@@ -17,7 +17,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string_view text);
 
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
@@ -43,7 +43,7 @@ public:
 
 // While alive, every log line is recorded here instead of being printed.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -54,7 +54,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { m_lines.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> m_lines;
     LogCapture* m_previous;

@@ -36,7 +36,8 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     constexpr Vector3(float ax, float ay, float az = 0.0f) : x(ax), y(ay), z(az) {}
-    constexpr Vector3(Vector2 v) : x(v.x), y(v.y) {}  // NOLINT: widening like the engine's own vectors
+    constexpr Vector3(Vector2 v)
+        : x(v.x), y(v.y) {}  // NOLINT: widening like the engine's own vectors
 
     constexpr Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -62,8 +63,12 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp(t, 0.0f, 1.0f); }
+constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp(t, 0.0f, 1.0f);
+}
 }  // namespace math
 
 inline float Vector3::Angle(const Vector3& a, const Vector3& b) {

@@ -7,7 +7,9 @@ std::mt19937& Random::Engine() {
     return generator;
 }
 
-void Random::Seed(std::uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(std::uint32_t seed);
     // Uniform integer in [min, max); returns min when the range is empty.
     static int Range(int min, int max);
@@ -28,7 +28,7 @@ public:
         }
     }
 
-private:
+  private:
     static std::mt19937& Engine();
 };
 

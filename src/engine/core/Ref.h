@@ -8,7 +8,7 @@ namespace engine {
 
 // Base of everything a Ref can point at.
 class Trackable {
-public:
+  public:
     Trackable() : m_anchor(std::make_shared<char>(0)) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
@@ -16,16 +16,17 @@ public:
 
     std::weak_ptr<char> Anchor() const { return m_anchor; }
 
-private:
+  private:
     std::shared_ptr<char> m_anchor;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* target)  // NOLINT: a pointer converts to its handle
-        : m_target(target), m_anchor(target != nullptr ? target->Anchor() : std::weak_ptr<char>{}) {}
+        : m_target(target),
+          m_anchor(target != nullptr ? target->Anchor() : std::weak_ptr<char>{}) {}
     template <class U>
     Ref(const Ref<U>& other)  // NOLINT: derived to base
         : Ref(static_cast<T*>(other.Get())) {}
@@ -39,7 +40,7 @@ public:
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
 
-private:
+  private:
     T* m_target = nullptr;
     std::weak_ptr<char> m_anchor;
 };

@@ -15,8 +15,12 @@ std::string& RootDirectory() {
 }
 }  // namespace
 
-void Resources::Root(std::string directory) { RootDirectory() = std::move(directory); }
-const std::string& Resources::Root() { return RootDirectory(); }
+void Resources::Root(std::string directory) {
+    RootDirectory() = std::move(directory);
+}
+const std::string& Resources::Root() {
+    return RootDirectory();
+}
 
 bool Resources::IsSafe(const std::string& path) {
     // Resource paths name files inside the root only.

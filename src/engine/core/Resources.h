@@ -8,14 +8,14 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static void Root(std::string directory);
     static const std::string& Root();
     // The file for a resource path: tried as given, then with .xml, .txt and .json.
     static std::optional<std::string> FullPath(const std::string& path);
     static std::optional<std::string> LoadText(const std::string& path);
 
-private:
+  private:
     static bool IsSafe(const std::string& path);
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : m_name(std::move(name)) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -22,7 +22,7 @@ public:
     // The first root of that name, or nullptr.
     GameObject* FindRoot(const std::string& name) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -13,12 +13,12 @@ class GameObject;
 using TemplateFactory = std::function<void(GameObject& root)>;
 
 class TemplateRegistry {
-public:
+  public:
     void Register(const std::string& name, TemplateFactory factory);
     bool Has(const std::string& name) const { return m_factories.contains(name); }
     const TemplateFactory* Find(const std::string& name) const;
 
-private:
+  private:
     std::unordered_map<std::string, TemplateFactory> m_factories;
 };
 

@@ -11,23 +11,41 @@ TimeState& Mutable() {
 }
 }  // namespace
 
-const TimeState& Time::State() { return Mutable(); }
+const TimeState& Time::State() {
+    return Mutable();
+}
 
 float Time::DeltaTime() {
     const TimeState& t = State();
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
-float Time::TimeScale() { return State().timeScale; }
-void Time::TimeScale(float scale) { Mutable().timeScale = scale < 0.0f ? 0.0f : scale; }
+float Time::UnscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
+float Time::TimeScale() {
+    return State().timeScale;
+}
+void Time::TimeScale(float scale) {
+    Mutable().timeScale = scale < 0.0f ? 0.0f : scale;
+}
 double Time::GameTime() {
     const TimeState& t = State();
     return t.inFixedStep ? t.fixedTime : t.time;
 }
-double Time::UnscaledTime() { return State().unscaledTime; }
-double Time::RealtimeSinceStartup() { return State().realtimeSinceStartup; }
-double Time::WallNow() { return Engine::Current().Clock().Now(); }
-int Time::FrameCount() { return State().frameCount; }
+double Time::UnscaledTime() {
+    return State().unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return State().realtimeSinceStartup;
+}
+double Time::WallNow() {
+    return Engine::Current().Clock().Now();
+}
+int Time::FrameCount() {
+    return State().frameCount;
+}
 
 }  // namespace engine

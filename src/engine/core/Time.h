@@ -19,7 +19,7 @@ struct TimeState {
 
 // Read access to the running engine's clocks; inside a fixed step DeltaTime() is the step.
 class Time {
-public:
+  public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();

@@ -7,7 +7,7 @@
 namespace engine {
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
@@ -54,7 +54,8 @@ float Transform::Rotation() const {
 
 void Transform::Rotation(float worldDegrees) {
     const GameObject* parent = m_owner.Parent();
-    m_localRotation = parent != nullptr ? worldDegrees - parent->transform().Rotation() : worldDegrees;
+    m_localRotation =
+        parent != nullptr ? worldDegrees - parent->transform().Rotation() : worldDegrees;
 }
 
 Vector2 Transform::LossyScale() const {

@@ -19,7 +19,7 @@ struct Affine2 {
 };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : m_owner(owner) {}
 
     Vector3 LocalPosition() const { return m_localPosition; }
@@ -48,7 +48,7 @@ public:
 
     GameObject& Owner() const { return m_owner; }
 
-private:
+  private:
     GameObject& m_owner;
     Vector3 m_localPosition;
     float m_localRotation = 0.0f;

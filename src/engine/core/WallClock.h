@@ -5,7 +5,7 @@
 namespace engine {
 
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     // Seconds since the Unix epoch (UTC), with a fractional part.
     virtual double Now() const = 0;
@@ -14,20 +14,20 @@ public:
 };
 
 class SystemWallClock final : public WallClock {
-public:
+  public:
     double Now() const override;
     void Advance(double) override {}
 };
 
 // Starts at a given instant and moves only when advanced.
 class SteppedWallClock final : public WallClock {
-public:
+  public:
     explicit SteppedWallClock(double start) : m_now(start) {}
     double Now() const override { return m_now; }
     void Advance(double seconds) override { m_now += seconds; }
     void Set(double now) { m_now = now; }
 
-private:
+  private:
     double m_now;
 };
 

@@ -12,7 +12,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class SdlWindow final : public EngineSystem {
-public:
+  public:
     // Opens a window titled title at the engine's screen size; Open() tells if it worked.
     SdlWindow(Engine& engine, const std::string& title);
     ~SdlWindow() override;
@@ -25,7 +25,7 @@ public:
     void BeginFrame() override;
     void Draw() override;
 
-private:
+  private:
     void Resize(int width, int height, bool fullScreen);
 
     Engine& m_engine;

@@ -12,4 +12,6 @@ ToolCommand::ToolCommand(const char* aName, const char* aSummary, const char* aU
     Registry().push_back(this);
 }
 
-const std::vector<const ToolCommand*>& ToolCommand::All() { return Registry(); }
+const std::vector<const ToolCommand*>& ToolCommand::All() {
+    return Registry();
+}

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "app/LaunchOptions.h"
+
+TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
+    std::string error;
+    const auto ok = ParseLaunchOptions({"--headless", "--frames", "12", "--seed", "7"}, error);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(ok->headless);
+    EXPECT_EQ(ok->frames, 12);
+    EXPECT_EQ(ok->seed, 7u);
+
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--frames"}, "--frames needs a value"}, {{"--frames", "-3"}, "whole number"},
+        {{"--frames", "5x"}, "whole number"},     {{"--seed", "99999999999"}, "--seed takes"},
+        {{"--fly"}, "unknown option '--fly'"},
+    };
+    for (const auto& [args, message] : bad) {
+        error.clear();
+        EXPECT_FALSE(ParseLaunchOptions(args, error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+
+TEST(Random, SeededStreamRepeatsAndStaysInRange) {
+    engine::Random::Seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 200; ++i) first.push_back(engine::Random::Range(3, 7));
+    engine::Random::Seed(42);
+    std::vector<int> second;
+    for (int i = 0; i < 200; ++i) second.push_back(engine::Random::Range(3, 7));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(*std::min_element(first.begin(), first.end()), 3);
+    EXPECT_EQ(*std::max_element(first.begin(), first.end()), 6);  // max is excluded
+    EXPECT_EQ(engine::Random::Range(5, 5), 5);
+    for (int i = 0; i < 1000; ++i) {
+        const float v = engine::Random::Value();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+    }
+}
+
+TEST(Random, ShuffleIsAPermutationDrawnFromTheFront) {
+    std::vector<int> items = {0, 1, 2, 3, 4, 5, 6, 7};
+    engine::Random::Seed(7);
+    engine::Random::Shuffle(items);
+    // The same draws by hand: position i swaps with Range(i, n).
+    std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7};
+    engine::Random::Seed(7);
+    for (int i = 0; i < 7; ++i) std::swap(expected[i], expected[engine::Random::Range(i, 8)]);
+    EXPECT_EQ(items, expected);
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(Resources, LoadsByPathWithoutExtensionAndStaysInsideTheRoot) {
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "res-test";
+    std::filesystem::create_directories(root / "Table");
+    std::ofstream(root / "Table" / "tb_x.xml") << "<root/>";
+    const std::string saved = engine::Resources::Root();
+    engine::Resources::Root(root.string());
+
+    EXPECT_EQ(engine::Resources::LoadText("Table/tb_x"), "<root/>");
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Resources::LoadText("Table/tb_missing"));
+    EXPECT_FALSE(engine::Resources::LoadText("../res-test/Table/tb_x"));
+    EXPECT_FALSE(engine::Resources::LoadText("/etc/passwd"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
+
+    engine::Resources::Root(saved);
+    std::filesystem::remove_all(root);
+}
+
+TEST(Device, LanguageFromLocale) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ko_KR.UTF-8", "Korean"}, {"ja_JP", "Japanese"}, {"de", "German"},
+        {"fr_CA.UTF-8", "French"}, {"en_US", "English"},  {"C.UTF-8", "English"},
+        {"es_ES", "Spanish"},      {"xx_YY", "Unknown"},
+    };
+    for (const auto& [locale, language] : cases) {
+        EXPECT_EQ(engine::LanguageFromLocale(locale), language) << locale;
+    }
+}
