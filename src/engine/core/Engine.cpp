@@ -45,10 +45,16 @@ Engine::Engine(EngineSettings settings)
 }
 
 Engine::~Engine() {
-    UnloadActiveScene();
-    for (std::size_t i = 0; i < m_persistent.m_roots.size(); ++i) {
-        DestroyTree(*m_persistent.m_roots[i]);
+    // Every object gets its OnDisable and OnDestroy while both scenes still exist, so that
+    // a hook which creates or finds objects on the way out finds a scene to use. Objects
+    // created that late are freed without hooks.
+    for (EngineSystem* system : m_systems) system->SceneUnloading(*m_active);
+    for (Scene* scene : {m_active, &m_persistent}) {
+        const std::size_t count = scene->m_roots.size();
+        for (std::size_t i = 0; i < count; ++i) DestroyTree(*scene->m_roots[i]);
     }
+    m_activeOwned.reset();
+    m_active = nullptr;
     m_persistent.m_roots.clear();
     if (g_current == this) g_current = nullptr;
 }

@@ -122,3 +122,14 @@ TEST(Lifetime, FindSkipsInactiveAndFollowsPaths) {
     EXPECT_EQ(engine::Find("Hand"), nullptr);
     EXPECT_EQ(root.Find("Arm/Hand"), &hand);  // a relative path sees inactive objects
 }
+
+TEST(Lifetime, ShutdownHooksMayStillCreateObjects) {
+    struct Farewell : engine::Component {
+        void OnDestroy() override { engine::NewObject("Goodbye").AddComponent<Farewell>(); }
+    };
+    auto game = std::make_unique<testing_support::HeadlessGame>();
+    game->Engine().DontDestroyOnLoad(engine::NewObject("Kept"));
+    engine::Find("Kept")->AddComponent<Farewell>();
+    engine::NewObject("InScene").AddComponent<Farewell>();
+    game.reset();  // must not crash or leak
+}
