@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,13 @@ class EngineSystem {
 };
 
 using SceneBuilder = std::function<void(Scene& scene)>;
+
+// A per-engine service (a registry of renderers, the audio mixer...), created on first use
+// and destroyed with the engine.
+class EngineService {
+  public:
+    virtual ~EngineService() = default;
+};
 
 struct EngineSettings {
     // The wall clock; a stepped clock starting now when none is given.
@@ -86,6 +94,10 @@ class Engine {
     void RunFrames(int count);  // frames of one fixed step each
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
+
+    // The engine's one T, created on first use.
+    template <class T>
+    T& Service();
 
     TimeState& TimeNow() { return m_time; }
     WallClock& Clock() { return *m_clock; }
@@ -146,7 +158,15 @@ class Engine {
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<Component>> m_sequenceOwners;  // components that have run a sequence
     std::vector<EngineSystem*> m_systems;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> m_services;
 };
+
+template <class T>
+T& Engine::Service() {
+    auto& slot = m_services[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>();
+    return static_cast<T&>(*slot);
+}
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {

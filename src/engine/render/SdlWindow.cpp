@@ -43,6 +43,7 @@ void SdlWindow::Resize(int width, int height, bool fullScreen) {
 void SdlWindow::BeginFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        ActionSdlEvent(event);
         if (event.type == SDL_QUIT) m_engine.Device().quitRequested = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             m_engine.Device().screenWidth = event.window.data1;

@@ -8,6 +8,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace engine {
 
@@ -21,6 +22,9 @@ class SdlWindow final : public EngineSystem {
 
     bool Open() const { return m_window != nullptr; }
     SDL_Renderer* Renderer() const { return m_renderer; }
+
+    // Every window event of the frame, as it is read (input listens here).
+    Event<const SDL_Event&> ActionSdlEvent;
 
     void BeginFrame() override;
     void Draw() override;
