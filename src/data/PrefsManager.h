@@ -1,15 +1,205 @@
-// The gateway to persisted values. The protected store arrives with its own change; until
-// then these values live for the run only.
+// The only gateway to the game's persisted values. Protected keys carry two companions, a
+// digest of the value mixed with built-in texts and the index of the salt used, so that a
+// value edited outside the game reads as the caller's default. Everything here except the
+// hidden-for-today list is static and works as soon as the engine runs.
 #pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/SceneSingleton.h"
 
 class PrefsManager : public SceneSingleton<PrefsManager> {
-public:
-    int INSTALL_APK_VERSION() const { return m_nInstallApkVersion; }
-    void INSTALL_APK_VERSION(int nVersion) { m_nInstallApkVersion = nVersion; }
-    bool IS_ADMIN_LOG() const { return false; }
+  public:
+    static constexpr int MAX_SAVE_TIME = 19;
 
-private:
-    int m_nInstallApkVersion = 0;
+    // Protected keys.
+    static constexpr std::string_view KEY_DB_nINSTALL_APK_VERSION = "DB_INSTALL_APK_VERSION";
+    static constexpr std::string_view KEY_DB_nAPK_VERSION_LEVEL = "DB_APK_VERSION_LEVEL";
+    static constexpr std::string_view KEY_DB_nAPK_VERSION_QUEST = "DB_APK_VERSION_QUEST";
+    static constexpr std::string_view KEY_DB_nCHAR_MASK = "DB_CHAR_MASK";
+    static constexpr std::string_view KEY_DB_nGOLD = "DB_GOLD";
+    static constexpr std::string_view KEY_DB_nLEVEL = "DB_LEVEL";
+    static constexpr std::string_view KEY_DB_nLEVEL_SCORE_ = "DB_USER_LEVEL_SCORE_";
+    static constexpr std::string_view KEY_DB_nLEVEL_STAR_ = "DB_USER_LEVEL_STAR_";
+    static constexpr std::string_view KEY_DB_fLEVEL_SPEED_ = "DB_USER_LEVEL_SPEED_";
+    static constexpr std::string_view KEY_DB_nMulti_RECORD_ = "DB_MULTI_RECORD_";
+    static constexpr std::string_view KEY_DB_nWEEKLY_WEEK = "DB_WEEKLY_WEEK";
+    static constexpr std::string_view KEY_DB_nWEEKLY_GOLD = "DB_WEEKLY_GOLD";
+    static constexpr std::string_view KEY_DB_QUEST_STEP = "DB_QUEST_STEP";
+    static constexpr std::string_view KEY_DB_QUEST_STEP_COUNT = "DB_QUEST_STEP_COUNT";
+    static constexpr std::string_view KEY_DB_sQUEST_INVEN = "DB_QUEST_INVEN";
+    static constexpr std::string_view KEY_DB_nQUEST_SUCCESS_COUNT = "DB_QUEST_SUCCESS_COUNT";
+    static constexpr std::string_view KEY_DB_sQUEST_ALPHABET = "DB_QUEST_ALPHABET";
+
+    // Plain keys.
+    static constexpr std::string_view KEY_CLIENT_LEVEL_START_VERSION = "CLIENT_LEVEL_START_VERSION";
+    static constexpr std::string_view KEY_CLIENT_USER_NAME = "CLIENT_USER_NAME";
+    static constexpr std::string_view KEY_CLIENT_EQUIP_CHAR = "CLIENT_EQUIP_CHAR";
+    static constexpr std::string_view KEY_CLIENT_LAST_LEVEL_STAGE = "CLIENT_LAST_LEVEL_STAGE";
+    static constexpr std::string_view KEY_CLIENT_LAST_MULTI_GRADE = "CLIENT_LAST_MULTI_GRADE";
+    static constexpr std::string_view KEY_CLIENT_nTICKET_COUNT = "DB_TICKET_COUNT";
+    static constexpr std::string_view KEY_CLIENT_sTICKET_LAST_TIME = "DB_TICKET_LAST_TIME";
+    static constexpr std::string_view KEY_CLIENT_CONFIRM_REVIEW = "CLIENT_CONFIRM_REVIEW";
+    static constexpr std::string_view KEY_CLIENT_MUTE_BGM = "CLIENT_MUTE_BGM";
+    static constexpr std::string_view KEY_CLIENT_MUTE_SOUND = "CLIENT_MUTE_SOUND";
+    static constexpr std::string_view KEY_CLIENT_MULTI_USE_HP_ITEM = "CLIENT_MULTI_USE_HP_ITEM";
+    static constexpr std::string_view KEY_CLIENT_FULLPAGE_AD = "CLIENT_FULLPAGE_AD";
+    static constexpr std::string_view KEY_CLIENT_LAST_LOGIN_DAY = "CLIENT_LAST_LOGIN_DAY";
+    static constexpr std::string_view KEY_CLIENT_LEVEL_TOTAL = "CLIENT_LEVEL_TOTAL";
+    static constexpr std::string_view KEY_CLIENT_LEVEL_SUCCESS = "CLIENT_LEVEL_SUCCESS";
+    static constexpr std::string_view KEY_CLIENT_ADMIN_LOG = "CLIENT_ADMIN_LOG";
+    static constexpr std::string_view KEY_ADMIN_BLOCK_TIME_ = "ADMIN_BLOCK_TIME_";
+    static constexpr std::string_view KEY_ADMIN_BLOCK_INDEX_ = "ADMIN_BLOCK_INDEX_";
+    static constexpr std::string_view KEY_BANNER_TODAY_HIDE = "BannerTodayHide";
+
+    static constexpr std::string_view DEFAULT_TICKET_LAST_TIME = "04/01/2018 10:08:11 AM";
+
+    // Protected wrappers. A write stores the value and its companions in one commit and
+    // answers false when nothing was stored; a read answers the default when the value is
+    // absent or fails its check.
+    static bool EncyptSetInt(std::string_view key, int nValue);
+    static bool EncyptSetFloat(std::string_view key, float fValue);
+    static bool EncyptSetString(std::string_view key, std::string_view strValue);
+    static int EncyptGetInt(std::string_view key, int nDefault = 0);
+    static float EncyptGetFloat(std::string_view key, float fDefault = 0.0f);
+    static std::string EncyptGetString(std::string_view key, std::string_view strDefault = {});
+    static bool EncyptHasKey(std::string_view key);
+    static void EncyptDeleteKey(std::string_view key);
+    static std::string Md5(std::string_view text);
+    static bool SaveEncryption(std::string_view key, std::string_view type, std::string_view value);
+    static bool CheckEncryption(std::string_view key, std::string_view type,
+                                std::string_view value);
+    // The text a float's digest covers: floor(value x 1000) in the short single-precision
+    // form (up to seven digits as a whole number, "1.234568E+07" beyond).
+    static std::string FloatValueText(float fValue);
+    static void DataAllClear();
+
+    // Protected properties.
+    static int INSTALL_APK_VERSION() { return EncyptGetInt(KEY_DB_nINSTALL_APK_VERSION, 0); }
+    static void INSTALL_APK_VERSION(int n) { EncyptSetInt(KEY_DB_nINSTALL_APK_VERSION, n); }
+    static int APK_VERSION_LEVEL() { return EncyptGetInt(KEY_DB_nAPK_VERSION_LEVEL, 0); }
+    static void APK_VERSION_LEVEL(int n) { EncyptSetInt(KEY_DB_nAPK_VERSION_LEVEL, n); }
+    static int APK_VERSION_QUEST() { return EncyptGetInt(KEY_DB_nAPK_VERSION_QUEST, 0); }
+    static void APK_VERSION_QUEST(int n) { EncyptSetInt(KEY_DB_nAPK_VERSION_QUEST, n); }
+    static int DB_CHAR() { return EncyptGetInt(KEY_DB_nCHAR_MASK, 0); }
+    static void DB_CHAR(int n) { EncyptSetInt(KEY_DB_nCHAR_MASK, n); }
+    static int DB_GOLD() { return EncyptGetInt(KEY_DB_nGOLD, 0); }
+    static void DB_GOLD(int n) { EncyptSetInt(KEY_DB_nGOLD, n); }
+    static int DB_LEVEL() { return EncyptGetInt(KEY_DB_nLEVEL, 1); }
+    static void DB_LEVEL(int n) { EncyptSetInt(KEY_DB_nLEVEL, n); }
+    static int DB_QUEST_STEP() { return EncyptGetInt(KEY_DB_QUEST_STEP, 1); }
+    static void DB_QUEST_STEP(int n) { EncyptSetInt(KEY_DB_QUEST_STEP, n); }
+    static int DB_QUEST_STEP_COUNT() { return EncyptGetInt(KEY_DB_QUEST_STEP_COUNT, 0); }
+    static void DB_QUEST_STEP_COUNT(int n) { EncyptSetInt(KEY_DB_QUEST_STEP_COUNT, n); }
+    static int DB_WEEKLY_REWARD_WEEK() { return EncyptGetInt(KEY_DB_nWEEKLY_WEEK, 0); }
+    static void DB_WEEKLY_REWARD_WEEK(int n) { EncyptSetInt(KEY_DB_nWEEKLY_WEEK, n); }
+    static int DB_WEEKLY_REWARD_GOLD() { return EncyptGetInt(KEY_DB_nWEEKLY_GOLD, 0); }
+    static void DB_WEEKLY_REWARD_GOLD(int n) { EncyptSetInt(KEY_DB_nWEEKLY_GOLD, n); }
+    static int QUEST_SUCCESS_COUNT() { return EncyptGetInt(KEY_DB_nQUEST_SUCCESS_COUNT, 0); }
+    static void QUEST_SUCCESS_COUNT(int n) { EncyptSetInt(KEY_DB_nQUEST_SUCCESS_COUNT, n); }
+    static std::string QUEST_ALPHABET() { return EncyptGetString(KEY_DB_sQUEST_ALPHABET); }
+    static void QUEST_ALPHABET(std::string_view s) { EncyptSetString(KEY_DB_sQUEST_ALPHABET, s); }
+    static std::string QUEST_INVEN() { return EncyptGetString(KEY_DB_sQUEST_INVEN); }
+    static void QUEST_INVEN(std::string_view s) { EncyptSetString(KEY_DB_sQUEST_INVEN, s); }
+
+    // Plain properties.
+    static int LEVEL_START_VERSION();
+    static void LEVEL_START_VERSION(int n);
+    static std::string CLIENT_USER_NAME();
+    static void CLIENT_USER_NAME(std::string_view strName);
+    static int USER_EQUIP_CHAR();
+    static void USER_EQUIP_CHAR(int n);
+    static int LAST_LEVEL_STAGE();
+    static void LAST_LEVEL_STAGE(int n);
+    static int LAST_MULTI_GRADE();
+    static void LAST_MULTI_GRADE(int n);
+    static int USER_TICKET();
+    static void USER_TICKET(int n);
+    static std::string USER_TICKET_LAST_TIME();
+    static void USER_TICKET_LAST_TIME(std::string_view strTime);
+    static bool MUTE_BGM();
+    static void MUTE_BGM(bool b);
+    static bool MUTE_SOUND();
+    static void MUTE_SOUND(bool b);
+    static bool MULTI_USE_HP_ITEM();
+    static void MULTI_USE_HP_ITEM(bool b);
+    static int ADS_POINT();
+    static void ADS_POINT(int n);
+    static int LEVEL_PLAY_TOTAL();
+    static void LEVEL_PLAY_TOTAL(int n);
+    static int LEVEL_PLAY_SUCCESS();
+    static void LEVEL_PLAY_SUCCESS(int n);
+    static bool IS_ADMIN_LOG();
+    static void IS_ADMIN_LOG(bool b);
+
+    static bool IS_FIRST_LOGIN();
+    static bool IS_OPEN_REVIEW_PANEL();
+    // Marks the review offer as shown, whatever the value.
+    static void CONFIRM_REVIEW(bool bValue);
+
+    // Per stage (stage ids of the stage table) and per multiplayer grade.
+    static void SetLevelBestScore(int nStageId, int nScore);
+    static int GetLevelBestScore(int nStageId);
+    static void tryLevelBestSpeed(int nStageId, float fVel);
+    static float GetLevelBestSpeed(int nStageId);
+    static std::string GetLevelBestSpeedString(int nStageId);
+    static void SetLevelBestStar(int nStageId, int nStar);
+    static int GetLevelBestStar(int nStageId);
+    // Deletes the best stars of the playable stages 1 .. MAX_LEVEL - 1; stageIdOf gives a
+    // stage number's id in the stage table, or nothing when the table has no such stage.
+    static void ClearLevelBestStar(
+        const std::function<std::optional<int>(int nStageNo)>& stageIdOf);
+
+    // The multiplayer record packs three counters: races started (bits 0-10), won (11-20)
+    // and drawn (21-30). Each counter stops at its largest value rather than spill into the
+    // next one.
+    static constexpr int RECORD_START_MAX = (1 << 11) - 1;
+    static constexpr int RECORD_WIN_MAX = (1 << 10) - 1;
+    static constexpr int RECORD_DRAW_MAX = (1 << 10) - 1;
+    static int RecordStarted(int nRecord) { return nRecord & RECORD_START_MAX; }
+    static int RecordWon(int nRecord) { return (nRecord >> 11) & RECORD_WIN_MAX; }
+    static int RecordDrawn(int nRecord) { return (nRecord >> 21) & RECORD_DRAW_MAX; }
+    static void SetMultiRecord(int nGrade, int nPlayerCnt, int nValue);
+    static int GetMultiRecord(int nGrade, int nPlayerCnt);
+    static void SetMultiRecordStart(int nGrade, int nPlayerCnt);
+    static void SetMultiRecordResult(int nGrade, int nPlayerCnt, bool bWin);
+
+    // Owned characters: bit (n - 1) mod 32 of the mask; character 1 is always owned.
+    static bool IsHaveChar(int nCharNo);
+    static void SetHaveChar(int nCharNo);
+
+    // True at most once per local calendar day for the whole game, to whoever asks first.
+    static bool IsFirstLoginToday();
+
+    // Admin timing samples of a stage block: a ring of the newest MAX_SAVE_TIME.
+    static void Admin_SetBlockTime(int nBlockId, float fSec);
+    // The lower-third sample of those stored (0 when none) and their count.
+    static float Admin_GetBlockTime(int nBlockId, int& nCnt);
+    static int Admin_GetBlockIndex(int nBlockId);
+    static void Admin_SetBlockIndex(int nBlockId, int nIndex);
+
+    // Ids hidden for the rest of the day; kept in memory until saved.
+    void AddBannerTodayHide(const std::string& szId);
+    bool IsBannerTodayHide(const std::string& szId) const;
+    void SaveBannerTodayHide();
+    void LoadBannerTodayHide();
+
+  private:
+    // The built-in texts mixed into every digest; they come from the build settings and
+    // must stay the same for a store to remain readable. Never logged or shown.
+    static const std::string PRIVATE_KEY;
+    static const std::array<std::string, 5> m_keys;
+
+    static std::string LevelKey(std::string_view prefix, int nStageId);
+    static std::string RecordKey(int nGrade, int nPlayerCnt);
+    static std::string BlockTimeKey(int nBlockId, int nSlot);
+    static std::string BlockIndexKey(int nBlockId);
+    static std::string DigestInput(std::string_view type, int nSalt, std::string_view value);
+
+    std::vector<std::string> m_ArrayTodayHide;
 };

@@ -1,0 +1,138 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct OpenStore {
+    std::string dataPath;  // the folder it was opened for
+    std::unique_ptr<PrefsStore> store;
+    bool syncEveryCommit = false;
+};
+
+OpenStore& State() {
+    static OpenStore state;
+    return state;
+}
+
+std::unique_ptr<PrefsStore> OpenFor(const std::string& dataPath, bool syncEveryCommit) {
+    if (dataPath.empty()) {
+        Log::Warning("preferences: no data folder is set; this run keeps them in memory only");
+        return PrefsStore::OpenInMemory();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataPath, ec);
+    const std::string path = (std::filesystem::path(dataPath) / PlayerPrefs::kFileName).string();
+    PrefsOpenOptions options;
+    options.setAsideDamaged = true;
+    options.syncEveryCommit = syncEveryCommit;
+    PrefsOpenResult opened = PrefsStore::Open(path, options);
+    if (!opened.setAsidePath.empty()) {
+        Log::Error(
+            "# preferences store {} is unusable ({}); it was set aside as {} and a fresh "
+            "store begins",
+            path, opened.error, opened.setAsidePath);
+    }
+    if (opened.store) return std::move(opened.store);
+    Log::Error(
+        "# preferences store {} cannot be used ({}); this run keeps its preferences in "
+        "memory only",
+        path, opened.error);
+    return PrefsStore::OpenInMemory();
+}
+
+}  // namespace
+
+PrefsStore* PlayerPrefs::Store() {
+    if (!Engine::HasCurrent()) return nullptr;
+    OpenStore& state = State();
+    const std::string& dataPath = Application::PersistentDataPath();
+    if (!state.store || state.dataPath != dataPath) {
+        state.store.reset();
+        state.dataPath = dataPath;
+        state.store = OpenFor(dataPath, state.syncEveryCommit);
+    }
+    return state.store.get();
+}
+
+std::string PlayerPrefs::FilePath() {
+    if (!Engine::HasCurrent()) return {};
+    const std::string& dataPath = Application::PersistentDataPath();
+    if (dataPath.empty()) return {};
+    return (std::filesystem::path(dataPath) / kFileName).string();
+}
+
+void PlayerPrefs::Close() {
+    State().store.reset();
+    State().dataPath.clear();
+}
+
+void PlayerPrefs::SyncEveryCommit(bool bSync) {
+    State().syncEveryCommit = bSync;
+}
+
+namespace {
+PrefsStore* Writable(std::string_view key) {
+    PrefsStore* store = PlayerPrefs::Store();
+    if (store == nullptr) Log::Error("# preferences: no engine is running; '{}' not written", key);
+    return store;
+}
+}  // namespace
+
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+    PrefsStore* store = Writable(key);
+    return store != nullptr && store->SetInt(key, value);
+}
+
+bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+    PrefsStore* store = Writable(key);
+    return store != nullptr && store->SetFloat(key, value);
+}
+
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    PrefsStore* store = Writable(key);
+    return store != nullptr && store->SetString(key, value);
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    PrefsStore* store = Store();
+    return store != nullptr ? store->GetInt(key).value_or(defaultValue) : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    PrefsStore* store = Store();
+    return store != nullptr ? store->GetFloat(key).value_or(defaultValue) : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    PrefsStore* store = Store();
+    if (store != nullptr) {
+        if (auto value = store->GetString(key)) return std::move(*value);
+    }
+    return std::string(defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    PrefsStore* store = Store();
+    return store != nullptr && store->HasKey(key);
+}
+
+bool PlayerPrefs::DeleteKey(std::string_view key) {
+    PrefsStore* store = Writable(key);
+    return store != nullptr && store->DeleteKey(key);
+}
+
+bool PlayerPrefs::DeleteAll() {
+    PrefsStore* store = Writable("*");
+    return store != nullptr && store->DeleteAll();
+}
+
+}  // namespace engine

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
+#include "support/HeadlessGame.h"
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+using engine::PrefsStore;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void RawExec(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::unique_ptr<PrefsStore> OpenStore(const std::string& path,
+                                      const engine::PrefsOpenOptions& options = {}) {
+    engine::PrefsOpenResult opened = PrefsStore::Open(path, options);
+    EXPECT_TRUE(opened.store) << opened.error;
+    return std::move(opened.store);
+}
+
+std::string StoreIn(const testing_support::HeadlessGame& game) {
+    return (fs::path(game.DataPath()) / PlayerPrefs::kFileName).string();
+}
+
+}  // namespace
+
+TEST(PlayerPrefs, TypedValuesByKeyOnTheEnginesDataFolder) {
+    testing_support::HeadlessGame game;
+    EXPECT_EQ(PlayerPrefs::FilePath(), StoreIn(game));
+
+    EXPECT_TRUE(PlayerPrefs::SetInt("n", -42));
+    EXPECT_TRUE(PlayerPrefs::SetFloat("f", 4.5f));
+    EXPECT_TRUE(PlayerPrefs::SetString("s", "Player"));
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), -42);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f"), 4.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("s"), "Player");
+
+    // Absent keys and keys of another type read as the default.
+    EXPECT_EQ(PlayerPrefs::GetInt("absent", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("s", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("n", 1.5f), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("n", "none"), "none");
+
+    // A write replaces the value and its type.
+    EXPECT_TRUE(PlayerPrefs::SetString("n", "text"));
+    EXPECT_EQ(PlayerPrefs::GetString("n"), "text");
+
+    EXPECT_TRUE(PlayerPrefs::HasKey("f"));
+    EXPECT_TRUE(PlayerPrefs::DeleteKey("f"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("f"));
+    EXPECT_TRUE(PlayerPrefs::DeleteKey("f"));  // deleting an absent key is no failure
+    EXPECT_TRUE(PlayerPrefs::DeleteAll());
+    EXPECT_FALSE(PlayerPrefs::HasKey("n"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("s"));
+
+    // Special floats survive too.
+    PlayerPrefs::SetFloat("nan", std::nanf(""));
+    PlayerPrefs::SetFloat("inf", -INFINITY);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -INFINITY);
+}
+
+TEST(PlayerPrefs, KeysAndValuesAreStoredVerbatim) {
+    testing_support::HeadlessGame game;
+    const std::string key = "k'); DROP TABLE prefs; --";
+    const std::string value = std::string("quote ' \" nul \0 end", 19) + " \xED\x94\x8C";
+    ASSERT_TRUE(PlayerPrefs::SetString(key, value));
+    ASSERT_TRUE(PlayerPrefs::SetInt("%_*", 1));
+    EXPECT_EQ(PlayerPrefs::GetString(key), value);
+    EXPECT_FALSE(PlayerPrefs::HasKey("%"));
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetString(key), value);
+}
+
+TEST(PlayerPrefs, EachGameStartsOnAnEmptyStoreAndNoEngineMeansNoStore) {
+    {
+        testing_support::HeadlessGame game;
+        PlayerPrefs::SetInt("DB_GOLD", 5);
+    }
+    {
+        testing_support::HeadlessGame game;
+        EXPECT_FALSE(PlayerPrefs::HasKey("DB_GOLD"));
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerPrefs::Store(), nullptr);
+    EXPECT_FALSE(PlayerPrefs::SetInt("DB_GOLD", 5));
+    EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD", 3), 3);
+    EXPECT_TRUE(log.Contains("no engine is running"));
+}
+
+TEST(PrefsStore, ReopenedFileKeepsValuesAndCarriesItsLayoutVersion) {
+    testing_support::HeadlessGame game;
+    const std::string path = game.DataPath() + "/store.sqlite";
+    {
+        auto store = OpenStore(path);
+        store->SetInt("DB_LEVEL", 12);
+    }
+    auto store = OpenStore(path);
+    EXPECT_EQ(store->GetInt("DB_LEVEL"), 12);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM pragma_user_version, pragma_journal_mode", -1, &s,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), PrefsStore::kSchemaVersion);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), "wal");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+TEST(PrefsStore, WriteThatReturnedSurvivesTheProcessBeingKilled) {
+    testing_support::HeadlessGame game;
+    const std::string path = game.DataPath() + "/killed.sqlite";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        engine::PrefsOpenResult opened = PrefsStore::Open(path);
+        if (!opened.store) _exit(3);
+        for (int i = 1; i <= 50; ++i) opened.store->SetInt("DB_GOLD", i);
+        kill(getpid(), SIGKILL);
+        _exit(4);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_TRUE(fs::exists(path + "-wal"));  // the writes live in the journal only
+
+    auto store = OpenStore(path);
+    EXPECT_EQ(store->GetInt("DB_GOLD"), 50);
+}
+
+TEST(PrefsStore, FailedWritesAreLoggedAndKeepThePreviousValue) {
+    testing_support::HeadlessGame game;
+    const std::string path = game.DataPath() + "/full.sqlite";
+    OpenStore(path)->SetInt("DB_GOLD", 100);
+
+    {
+        SCOPED_TRACE("full disk");
+        engine::PrefsOpenOptions capped;
+        capped.maxPageCount = 3;
+        auto store = OpenStore(path, capped);
+        engine::LogCapture log;
+        EXPECT_FALSE(store->SetString("big", std::string(64 * 1024, 'x')));
+        EXPECT_TRUE(log.Contains("cannot write 'big'"));
+        EXPECT_TRUE(log.Contains("full"));
+        EXPECT_FALSE(store->HasKey("big"));
+        EXPECT_EQ(store->GetInt("DB_GOLD"), 100);
+
+        // Within a batch, the failure takes back the writes before it as well.
+        PrefsStore::Batch batch(store.get());
+        EXPECT_TRUE(store->SetInt("DB_GOLD", 200));
+        EXPECT_FALSE(store->SetString("big", std::string(64 * 1024, 'x')));
+        EXPECT_FALSE(store->SetInt("DB_GOLD", 300));
+        EXPECT_FALSE(batch.Commit());
+        EXPECT_EQ(store->GetInt("DB_GOLD"), 100);
+    }
+    {
+        SCOPED_TRACE("read-only");
+        engine::PrefsOpenOptions readOnly;
+        readOnly.readOnly = true;
+        auto store = OpenStore(path, readOnly);
+        engine::LogCapture log;
+        EXPECT_FALSE(store->SetInt("DB_GOLD", 5));
+        EXPECT_FALSE(store->DeleteAll());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+        EXPECT_TRUE(log.Contains("readonly"));
+        EXPECT_EQ(store->GetInt("DB_GOLD"), 100);
+    }
+    EXPECT_EQ(OpenStore(path)->GetInt("DB_GOLD"), 100);
+}
+
+TEST(PrefsStore, BatchLandsWholeOnlyWhenCommitted) {
+    testing_support::HeadlessGame game;
+    auto store = OpenStore(game.DataPath() + "/batch.sqlite");
+    {
+        PrefsStore::Batch batch(store.get());
+        store->SetInt("a", 1);
+        {
+            PrefsStore::Batch inner(store.get());
+            store->SetInt("b", 2);
+            EXPECT_TRUE(inner.Commit());
+        }
+        store->DeleteKey("a");
+        store->SetInt("c", 3);
+    }  // dropped: nothing of it lands
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_FALSE(store->HasKey("c"));
+
+    PrefsStore::Batch batch(store.get());
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_EQ(store->GetInt("b"), 2);
+}
+
+TEST(PlayerPrefs, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
+    struct Case {
+        const char* name;
+        std::string (*make)(const std::string& scratch);
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string&) { return std::string(4096, '\x5a'); }},
+        {"header only",
+         [](const std::string& scratch) {
+             OpenStore(scratch)->SetInt("DB_GOLD", 1);
+             return ReadBytes(scratch).substr(0, 60);
+         }},
+        {"truncated",
+         [](const std::string& scratch) {
+             {
+                 auto store = OpenStore(scratch);
+                 PrefsStore::Batch batch(store.get());
+                 for (int i = 0; i < 400; ++i) {
+                     store->SetString("DB_USER_LEVEL_SCORE_" + std::to_string(i),
+                                      std::string(40, 'v'));
+                 }
+                 batch.Commit();
+             }
+             const std::string bytes = ReadBytes(scratch);
+             return bytes.substr(0, bytes.size() / 2);
+         }},
+        {"foreign database",
+         [](const std::string& scratch) {
+             RawExec(scratch, "CREATE TABLE photos (id INTEGER); INSERT INTO photos VALUES (1)");
+             return ReadBytes(scratch);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::HeadlessGame game;
+        const std::string path = StoreIn(game);
+        const std::string bytes = c.make(game.DataPath() + "/scratch.sqlite");
+        WriteBytes(path, bytes);
+
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD", -1), -1);
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("set aside as " + path + ".damaged-1"));
+        EXPECT_EQ(ReadBytes(path + ".damaged-1"), bytes);  // kept as it was
+
+        EXPECT_TRUE(PlayerPrefs::SetInt("DB_GOLD", 9));
+        PlayerPrefs::Close();
+        EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD"), 9);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    }
+}
+
+TEST(PlayerPrefs, StoreOfANewerReleaseIsLeftAloneAndTheRunKeepsToMemory) {
+    testing_support::HeadlessGame game;
+    const std::string path = StoreIn(game);
+    OpenStore(path)->SetInt("DB_GOLD", 70);
+    RawExec(path, "PRAGMA user_version = 2");
+    const std::string before = ReadBytes(path);
+
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD"), 0);
+    EXPECT_TRUE(log.Contains("newer release"));
+    EXPECT_TRUE(log.Contains("memory only"));
+    EXPECT_TRUE(PlayerPrefs::SetInt("DB_GOLD", 5));
+    EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD"), 5);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
