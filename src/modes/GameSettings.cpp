@@ -1,7 +1,126 @@
 #include "modes/GameSettings.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/CommonManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "tables/TableManager.h"
+
+namespace {
+
+constexpr int kTotalBits = 11;
+constexpr int kWinBits = 10;
+constexpr int kDrawBits = 10;
+constexpr unsigned kTotalMax = (1u << kTotalBits) - 1;
+constexpr unsigned kWinMax = (1u << kWinBits) - 1;
+constexpr unsigned kDrawMax = (1u << kDrawBits) - 1;
+
+// The leaderboards give up the per-week boards for the rest of a run when one cannot be
+// opened. Until they can say so, every week keeps its own board.
+bool WeeklyBoardsDisabled() {
+    return false;
+}
+
+}  // namespace
+
+void GameSettings::Awake() {
+    SceneSingleton<GameSettings>::Awake();
+    RegisterMessage("OnMsgOkGotoLobby", [this] { OnMsgOkGotoLobby(); });
+}
+
 void GameSettings::InitGameSettings() {
     m_nStageNo = 1;
     BET_GRADE = 0;
+    if (WeeklyBoardsDisabled()) REWARD = {0, 0, 0};
     m_eGameMode = GameMode::Level;
+}
+
+bool GameSettings::SetStageNo(int nLevel) {
+    TableManager* tables = TableManager::instance();
+    std::shared_ptr<tbStage> stage = tables->GetTbStage(nLevel);
+    if (!stage && nLevel == 0) stage = tables->GetTbStage(1);
+    if (!stage) {
+        // A refused number leaves the current selection whole; only the log says why.
+        engine::Log::Error("# Invalid Stage No : {}", nLevel);
+        return false;
+    }
+    m_nStageNo = nLevel;
+    m_pStage = std::move(stage);
+    m_nStageId = m_pStage->nStageId;
+    return true;
+}
+
+void GameSettings::SetRailElectric(bool bOn) {
+    m_bRailElectricOn = bOn;
+}
+
+void GameSettings::ResetGame() {
+    SetRailElectric(false);
+    m_bRaceing = false;
+}
+
+void GameSettings::OnMsgOkGotoLobby() {
+    CommonManager::instance()->ChangeScene("Lobby");
+}
+
+int GameSettings::BET_GOLD() {
+    // The grade comes back from saved data, so it is kept to the grades there are.
+    return BetGold[std::clamp(BET_GRADE, 0, MAX_MULTI_GRADE - 1)];
+}
+
+bool GameSettings::IsGoalPass(float time) {
+    return time < DEAD_WATCHDOG;
+}
+
+std::string GameSettings::MULTI_MATCH_ROOM() const {
+    return fmt::format("TekkoV{}L{}", MATCH_VER, m_nBetLevel);
+}
+
+void GameSettings::CreateMultiBlockList() {
+    nMULTI_THEMA = MULTI_THEMAs[engine::Random::Range(0, static_cast<int>(MULTI_THEMAs.size()))];
+    // The blocks for this theme, between grades BET_GRADE + 2 and BET_GRADE + 5, are drawn
+    // by the stage manager once it offers its random block list.
+}
+
+void GameSettings::SplitRecord(int nValue, int& nTotal, int& nWin, int& nDraw) {
+    const unsigned v = static_cast<unsigned>(nValue);
+    nTotal = static_cast<int>(v & kTotalMax);
+    nWin = static_cast<int>((v >> kTotalBits) & kWinMax);
+    nDraw = static_cast<int>((v >> (kTotalBits + kWinBits)) & kDrawMax);
+}
+
+int GameSettings::MergeRecord(int nValue, bool bWin) {
+    int nTotal = 0;
+    int nWin = 0;
+    int nDraw = 0;
+    SplitRecord(nValue, nTotal, nWin, nDraw);
+    if (bWin) {
+        nWin = std::min(nWin + 1, static_cast<int>(kWinMax));
+    } else {
+        nDraw = std::min(nDraw + 1, static_cast<int>(kDrawMax));
+    }
+    const unsigned packed = static_cast<unsigned>(nTotal) |
+                            (static_cast<unsigned>(nWin) << kTotalBits) |
+                            (static_cast<unsigned>(nDraw) << (kTotalBits + kWinBits));
+    return static_cast<int>(packed);
+}
+
+bool GameSettings::SetWeeklyCurStageNo() {
+    const int nSlot =
+        ((s_nWeekOfYear % WEEKLY_STAGE_COUNT) + WEEKLY_STAGE_COUNT) % WEEKLY_STAGE_COUNT;
+    return SetStageNo(WEEKLY_RANKNO_OFFSET + nSlot);
+}
+
+int GameSettings::GetWeeklyCurRankNo() {
+    if (WeeklyBoardsDisabled()) return WEEKLY_RANKNO_OFFSET;
+    return WEEKLY_RANKNO_OFFSET + s_nWeekOfYear;
+}
+
+int GameSettings::GetWeeklyLastRankNo() {
+    // Week 1 follows the last week of the year before.
+    if (s_nWeekOfYear <= 1) return WEEKLY_RANKNO_OFFSET + WEEKS_PER_YEAR;
+    return WEEKLY_RANKNO_OFFSET + s_nWeekOfYear - 1;
 }

@@ -1,0 +1,144 @@
+// "tekko-tool tables check" run as a program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tables/TableFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+    std::string quoted = "'";
+    for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TablesCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_dir = fs::path(::testing::TempDir()) /
+                ("tekko-tables-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "Table");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    // The shipped tables, the stage tables of the fixtures, then the overlay's files on top.
+    fs::path Resources(const std::string& overlay = {}) {
+        const fs::path tableDir = m_dir / "resources" / "Table";
+        fs::create_directories(tableDir);
+        std::vector<fs::path> sources = {
+            fs::path(TEKKO_RESOURCE_DIR) / "Table",
+            fs::path(table_fixtures::FixtureDir("stage_content")) / "Table"};
+        if (!overlay.empty())
+            sources.push_back(fs::path(table_fixtures::FixtureDir(overlay)) / "Table");
+        for (const fs::path& source : sources) {
+            for (const auto& entry : fs::directory_iterator(source)) {
+                if (entry.path().extension() != ".xml") continue;
+                fs::copy_file(entry.path(), tableDir / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+            }
+        }
+        return m_dir / "resources";
+    }
+
+    ToolRun Run(const std::vector<std::string>& args) {
+        std::string command = Quote(TEKKO_TOOL_PATH);
+        for (const std::string& arg : args) command += " " + Quote(arg);
+        const fs::path out = m_dir / "out.txt";
+        const fs::path err = m_dir / "err.txt";
+        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        const int status = std::system(command.c_str());
+        ToolRun run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(TablesCommand, CleanTablesPassWithTheirCounts) {
+    const ToolRun run = Run({"tables", "check", "--resources", Resources().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* line :
+         {"tb_char: 9 records\n", "tb_stage: 103 records\n", "tb_block: 52 records\n",
+          "tb_block_chain: 8 records\n", "tb_quest_type: 15 records\n", "tb_quest: 79 records\n"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(TablesCommand, TablesThatDoNotFitTogetherFailWithOneLinePerProblem) {
+    const ToolRun run = Run({"tables", "check", "--resources", Resources("problems").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string problems =
+        "tb_stage: level 7 has nMaxTIme 16 not above nMinTIme 16, so no time rates\n"
+        "tb_stage: level 8 has nRankNo 99, which another leaderboard uses\n"
+        "tb_stage: level 10 repeats nRankNo 9\n"
+        "tb_stage: level 50 is missing\n"
+        "tb_block_chain: chain 9 names block number 199, which theme 1 does not have\n";
+    const std::string::size_type at = run.out.find("tb_stage: level");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(at), problems);
+}
+
+TEST_F(TablesCommand, MalformedAndMissingTablesAreProblemsNotCrashes) {
+    const fs::path resources = Resources();
+    std::ofstream(resources / "Table" / "tb_block.xml") << "<Table><Object nID=\"1\" nThema=";
+    fs::remove(resources / "Table" / "tb_quest.xml");
+    const ToolRun run = Run({"tables", "check", "--resources", resources.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("tb_block: 0 records\n"), std::string::npos);
+    EXPECT_NE(run.out.find("# tb_block : malformed XML at offset"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Load Fail : tb_quest\n"), std::string::npos) << run.out;
+}
+
+TEST_F(TablesCommand, BadUsageIsOneLineAndExitCode2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"tables"},
+        {"tables", "verify"},
+        {"tables", "check", "--resources"},
+        {"tables", "check", "--resources", (m_dir / "nowhere").string()},
+        {"tables", "check", "--fast"},
+    };
+    for (const auto& args : cases) {
+        const ToolRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << args.back();
+        EXPECT_EQ(run.err.rfind("tekko-tool: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    const ToolRun help = Run({"tables", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("tekko-tool tables check"), std::string::npos);
+}
