@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class NullRenderBackend final : public RenderBackend {
+class NullRenderBackend : public RenderBackend {
   public:
     int Width() const override { return m_nWidth; }
     int Height() const override { return m_nHeight; }

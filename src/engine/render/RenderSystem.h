@@ -7,7 +7,15 @@ namespace engine {
 
 class RenderSystem final : public EngineSystem {
   public:
+    explicit RenderSystem(Engine& engine) : m_engine(engine) { engine.AddSystem(*this); }
+    ~RenderSystem() override { m_engine.RemoveSystem(*this); }
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
     void Draw() override;
+
+  private:
+    Engine& m_engine;
 };
 
 }  // namespace engine
