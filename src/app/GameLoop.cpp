@@ -5,10 +5,13 @@
 #include <thread>
 
 #include "app/GameContent.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -76,6 +79,13 @@ int RunGame(const LaunchOptions& options) {
         }
         engine::RenderWorld::Get().Backend(
             std::make_unique<engine::SdlRenderBackend>(window->Renderer()));
+    }
+    // Added after the window, so that the frame's window events are in when input commits;
+    // declared after it, so that it stops listening before the window closes.
+    engine::InputSystem input(engine);
+    if (window) {
+        input.AddSource<engine::SdlInputSource>(window->ActionSdlEvent);
+        engine.Service<engine::AudioMixer>().UseDevice();
     }
     engine::RenderSystem renderSystem(engine);
 
