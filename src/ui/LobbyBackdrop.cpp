@@ -1,8 +1,11 @@
 #include "ui/LobbyBackdrop.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <memory>
 
+#include "app/Define.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -12,6 +15,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
 #include "stage/ThemePalette.h"
 
 namespace {
@@ -77,6 +82,32 @@ void LobbyBackdrop::Awake() {
     camera->BackgroundColor(ThemePalette::Of(m_nThema).sky);
     BuildLandscape();
     BuildSwinger();
+    BuildTitle();
+}
+
+void LobbyBackdrop::BuildTitle() {
+    engine::GameObject& root = engine::NewObject("TitleRoot", &gameObject());
+    root.AddComponent<engine::UIRoot>();
+
+    engine::GameObject& title = engine::NewObject("labelTitle", &root);
+    title.transform().LocalPosition({-330, 170});
+    auto* label = title.AddComponent<engine::UILabel>();
+    label->Text(Define::GAME_NAME);
+    label->FontSize(120);
+    label->Bold(true);
+    label->Color(engine::Color::White());
+    label->Effect(engine::UITextEffect::Outline);
+    label->EffectColor(engine::Color::Rgb(0x1D3557));
+    label->EffectDistance(4.0f);
+
+    const int nVersion = Define::BUNDLE_VERSION;
+    engine::GameObject& version = engine::NewObject("labelVersion", &root);
+    version.transform().LocalPosition({560, -330});
+    auto* small = version.AddComponent<engine::UILabel>();
+    small->Text(fmt::format("v{}.{}.{}", nVersion / 10000, nVersion / 100 % 100, nVersion % 100));
+    small->FontSize(22);
+    small->Color(engine::Color::White().WithAlpha(0.85f));
+    small->Effect(engine::UITextEffect::Shadow);
 }
 
 void LobbyBackdrop::BuildLandscape() {

@@ -1,5 +1,5 @@
-// The lobby's living background: sky, hills and ground in a theme's colours, and a Tekko
-// swinging on its rope under a hook.
+// The lobby's living background: sky, hills and ground in a theme's colours, a Tekko
+// swinging on its rope under a hook, and the game's title with the build's version.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,6 +20,7 @@ class LobbyBackdrop : public engine::Component {
   private:
     void BuildLandscape();
     void BuildSwinger();
+    void BuildTitle();
 
     int m_nThema;
     float m_fSwingTime = 0.0f;
