@@ -9,6 +9,7 @@
 #include "services/AdsManager.h"
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
+#include "ui/LobbyBackdrop.h"
 
 namespace {
 
@@ -16,8 +17,11 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene(kStartSceneName, [](engine::Scene&) {
         engine::NewObject("LoginManager").AddComponent<LoginManager>();
     });
-    // The play and lobby scenes get their content from their own managers.
-    for (const char* name : {"Lobby", "Game", "Quest", "Multi"}) {
+    engine.RegisterScene("Lobby", [](engine::Scene&) {
+        engine::NewObject("Backdrop").AddComponent<LobbyBackdrop>();
+    });
+    // The play scenes get their content from their own managers.
+    for (const char* name : {"Game", "Quest", "Multi"}) {
         engine.RegisterScene(name, [](engine::Scene&) {});
     }
 }

@@ -5,10 +5,16 @@
 #include <thread>
 
 #include "app/GameContent.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlWindow.h"
 
 namespace {
@@ -63,6 +69,7 @@ int RunGame(const LaunchOptions& options) {
                              engine.Device().persistentDataPath, ec.message());
     }
 
+    // Systems run in the order they are added: the window's events, then drawing last.
     std::unique_ptr<engine::SdlWindow> window;
     if (!options.headless) {
         window = std::make_unique<engine::SdlWindow>(engine, "Tekko");
@@ -70,7 +77,17 @@ int RunGame(const LaunchOptions& options) {
             engine::Log::Error("# no window could be opened; run with --headless");
             return 1;
         }
+        engine::RenderWorld::Get().Backend(
+            std::make_unique<engine::SdlRenderBackend>(window->Renderer()));
     }
+    // Added after the window, so that the frame's window events are in when input commits;
+    // declared after it, so that it stops listening before the window closes.
+    engine::InputSystem input(engine);
+    if (window) {
+        input.AddSource<engine::SdlInputSource>(window->ActionSdlEvent);
+        engine.Service<engine::AudioMixer>().UseDevice();
+    }
+    engine::RenderSystem renderSystem(engine);
 
     RegisterGameContent(engine);
     engine.LoadSceneNow(kStartSceneName);
@@ -80,5 +97,9 @@ int RunGame(const LaunchOptions& options) {
         RunWindowed(engine, options);
     }
     engine::Log::Debug("> quit after {} frames", engine.TimeNow().frameCount);
+    if (!options.screenshot.empty() &&
+        !engine::RenderWorld::Get().Backend().SaveScreenshot(options.screenshot)) {
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/GameUtil.h"
 
 #include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
 
 engine::GameObject* GameUtil::SearchHierarchy(engine::GameObject* node, std::string_view name) {
     if (node == nullptr) return nullptr;
@@ -26,6 +27,13 @@ float GameUtil::ContAngle(const engine::Vector3& fwd, const engine::Vector3& tar
         if (angle > 359.9999f) angle -= 360.0f;
     }
     return angle;
+}
+
+bool GameUtil::InfiniteCameraCanSeePoint(const engine::Camera& camera,
+                                         const engine::Vector3& point) {
+    const engine::Vector3 v = camera.WorldToViewportPoint(point);
+    return v.z > camera.NearClipPlane() && v.z < camera.FarClipPlane() && v.x >= 0.0f &&
+           v.x < 1.0f && v.y >= 0.0f && v.y < 1.0f;
 }
 
 void GameUtil::ChangeLayersRecursively(engine::GameObject& node, int layer) {

@@ -6,6 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
+namespace engine {
+class Camera;
+}
+
 class GameUtil {
   public:
     // Depth-first, pre-order search of node and its descendants for that exact name.
@@ -15,6 +19,9 @@ class GameUtil {
                           const engine::Vector3& up);
     // Angle from fwd to target in degrees, 0 up to (not including) 360, turning about the up axis.
     static float ContAngle(const engine::Vector3& fwd, const engine::Vector3& target);
+    // The point lies between the camera's near and far planes and inside its view.
+    static bool InfiniteCameraCanSeePoint(const engine::Camera& camera,
+                                          const engine::Vector3& point);
     // Sets the layer of node and all its descendants.
     static void ChangeLayersRecursively(engine::GameObject& node, int layer);
     // The same by layer name; an unknown name changes nothing.

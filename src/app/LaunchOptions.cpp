@@ -48,14 +48,20 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             options.seed = seed;
-        } else if (arg == "--data" || arg == "--resources") {
+        } else if (arg == "--data" || arg == "--resources" || arg == "--screenshot") {
             const std::string* value = needValue();
             if (value == nullptr) return std::nullopt;
-            (arg == "--data" ? options.dataPath : options.resourcePath) = *value;
+            (arg == "--data"        ? options.dataPath
+             : arg == "--resources" ? options.resourcePath
+                                    : options.screenshot) = *value;
         } else {
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;
         }
+    }
+    if (!options.screenshot.empty() && options.headless) {
+        error = "--screenshot needs the window; leave out --headless";
+        return std::nullopt;
     }
     return options;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameUtil.h"
+#include "engine/render/Camera.h"
 #include "support/HeadlessGame.h"
 
 TEST(GameUtil, SearchHierarchyIsDepthFirstPreOrder) {
@@ -46,4 +47,21 @@ TEST(GameUtil, ChangeLayersRecursively) {
     GameUtil::ChangeLayersRecursively(root, 4);
     EXPECT_EQ(root.Layer(), 4);
     EXPECT_EQ(leaf.Layer(), 4);
+}
+
+TEST(GameUtil, InfiniteCameraCanSeePoint) {
+    testing_support::HeadlessGame game;
+    engine::GameObject& eye = engine::NewObject("Camera");
+    eye.transform().LocalPosition({0, 0, -10});
+    auto* camera = eye.AddComponent<engine::Camera>();
+    camera->OrthographicSize(5);
+    const std::pair<engine::Vector3, bool> cases[] = {
+        {{0, 0, 0}, true},     {{8.8f, 4.9f, 0}, true}, {{8.9f, 0, 0}, false},
+        {{0, 5.0f, 0}, false}, {{0, -5.0f, 0}, true},   {{0, 0, -9.8f}, false},
+        {{0, 0, 995}, false},
+    };
+    for (const auto& [point, seen] : cases) {
+        EXPECT_EQ(GameUtil::InfiniteCameraCanSeePoint(*camera, point), seen)
+            << point.x << "," << point.y << "," << point.z;
+    }
 }

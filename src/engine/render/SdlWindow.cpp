@@ -52,11 +52,4 @@ void SdlWindow::BeginFrame() {
     }
 }
 
-void SdlWindow::Draw() {
-    if (m_renderer == nullptr) return;
-    SDL_SetRenderDrawColor(m_renderer, 112, 186, 232, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderPresent(m_renderer);
-}
-
 }  // namespace engine

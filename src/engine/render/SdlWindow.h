@@ -1,5 +1,5 @@
-// The desktop window: follows the engine's screen resolution, turns closing the window
-// into a quit request, and presents each frame.
+// The desktop window: follows the engine's screen resolution, reads the window's events
+// (closing it asks the engine to quit) and owns the SDL renderer that frames are drawn with.
 #pragma once
 
 #include <string>
@@ -27,7 +27,6 @@ class SdlWindow final : public EngineSystem {
     Event<const SDL_Event&> ActionSdlEvent;
 
     void BeginFrame() override;
-    void Draw() override;
 
   private:
     void Resize(int width, int height, bool fullScreen);

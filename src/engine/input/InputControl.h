@@ -1,0 +1,31 @@
+// The names input is read by: the virtual button "Fire1" and the keys the game asks about,
+// and the physical control (a mouse button, a finger, a key, a pad) that moved one.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+namespace engine {
+
+// Keys the game asks about by name; Escape is the back key.
+enum class KeyCode { Escape, Space };
+
+// What sources press and release: the virtual buttons, then one per key code.
+enum class InputButton { Fire1, KeyEscape, KeySpace };
+inline constexpr int kInputButtonCount = 3;
+
+constexpr InputButton ButtonOf(KeyCode key) {
+    return key == KeyCode::Escape ? InputButton::KeyEscape : InputButton::KeySpace;
+}
+
+enum class InputDevice { Mouse, Touch, Keyboard, Controller, Script };
+
+// A button is held while any of its controls is, so a mouse press and the space bar
+// overlapping give one press, not two.
+struct InputControl {
+    InputDevice device = InputDevice::Script;
+    std::int64_t id = 0;  // the finger, key or pad
+    auto operator<=>(const InputControl&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+void MeshRenderer::Render(FrameContext& frame) {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const Mesh* mesh = filter != nullptr ? filter->GetMesh() : nullptr;
+    if (mesh == nullptr || mesh->triangles.empty()) return;
+    if (mesh != m_pTiledMesh || mesh->version != m_nTiledVersion) {
+        m_tiled = TileSplitter::Split(*mesh);
+        m_pTiledMesh = mesh;
+        m_nTiledVersion = mesh->version;
+    }
+    const Affine2 toWorld = transform().LocalToWorld();
+    m_vertices.resize(m_tiled.positions.size());
+    for (std::size_t i = 0; i < m_tiled.positions.size(); ++i) {
+        m_vertices[i] = {frame.WorldToWindow(toWorld.Apply(m_tiled.positions[i])),
+                         m_tiled.colors[i] * m_color, m_tiled.uv[i]};
+    }
+    frame.backend.DrawGeometry(m_texture.texture, m_vertices, m_tiled.indices);
+}
+
+}  // namespace engine

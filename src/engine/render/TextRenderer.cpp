@@ -1,0 +1,108 @@
+#include "engine/render/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFontFiles[2] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) lines.push_back(line);
+    if (lines.empty() || (!text.empty() && text.back() == '\n')) lines.emplace_back();
+    return lines;
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Error("# text unavailable : {}", TTF_GetError());
+        return;
+    }
+    m_bReady = true;
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
+    if (m_bReady) TTF_Quit();
+}
+
+TTF_Font* TextRenderer::Font(int size, bool bold) {
+    if (!m_bReady) return nullptr;
+    size = std::clamp(size, 4, 256);
+    const auto key = std::make_pair(size, bold);
+    if (const auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(kFontFiles[bold ? 1 : 0], size);
+    if (font == nullptr) {
+        Log::Error("# font missing : {} ({})", kFontFiles[bold ? 1 : 0], TTF_GetError());
+    }
+    m_fonts[key] = font;
+    return font;
+}
+
+Vector2 TextRenderer::Measure(const std::string& text, int size, bool bold) {
+    TTF_Font* font = Font(size, bold);
+    if (font == nullptr) return {};
+    int width = 0;
+    const auto lines = SplitLines(text);
+    for (const std::string& line : lines) {
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0)
+            width = std::max(width, w);
+    }
+    const int height = TTF_FontLineSkip(font) * static_cast<int>(lines.size());
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Image TextRenderer::Render(const std::string& text, int size, bool bold, bool centred) {
+    TTF_Font* font = Font(size, bold);
+    Image image;
+    if (font == nullptr) return image;
+    const Vector2 measured = Measure(text, size, bold);
+    image.width = std::max(1, static_cast<int>(measured.x));
+    image.height = std::max(1, static_cast<int>(measured.y));
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+
+    const int lineSkip = TTF_FontLineSkip(font);
+    int top = 0;
+    for (const std::string& line : SplitLines(text)) {
+        if (!line.empty()) {
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
+            SDL_Surface* rgba = glyphs != nullptr
+                                    ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0)
+                                    : nullptr;
+            if (rgba != nullptr) {
+                const int left = centred ? (image.width - rgba->w) / 2 : 0;
+                for (int y = 0; y < rgba->h && top + y < image.height; ++y) {
+                    const auto* row =
+                        static_cast<const std::uint32_t*>(rgba->pixels) + y * (rgba->pitch / 4);
+                    for (int x = 0; x < rgba->w && left + x < image.width; ++x) {
+                        if (left + x >= 0) image.At(left + x, top + y) = row[x];
+                    }
+                }
+                SDL_FreeSurface(rgba);
+            }
+            if (glyphs != nullptr) SDL_FreeSurface(glyphs);
+        }
+        top += lineSkip;
+    }
+    return image;
+}
+
+}  // namespace engine

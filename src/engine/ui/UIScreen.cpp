@@ -1,0 +1,128 @@
+#include "engine/ui/UIScreen.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWidget.h"
+
+namespace engine {
+
+namespace {
+
+struct PanelState {
+    int depth = 0;
+    float alpha = 1.0f;
+    std::optional<UIRect> clip;
+};
+
+template <class T>
+T* ActiveComponent(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && t->IsActiveAndEnabled()) return t;
+    }
+    return nullptr;
+}
+
+void CollectTree(const GameObject& object, PanelState state, bool isRoot,
+                 std::vector<UIDrawItem>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    // A root further down is drawn on its own account.
+    if (!isRoot && ActiveComponent<UIRoot>(object) != nullptr) return;
+    if (const UIPanel* panel = ActiveComponent<UIPanel>(object)) {
+        state.depth = panel->Depth();
+        state.alpha *= panel->Alpha();
+        if (const auto clip = panel->ReferenceClip()) {
+            state.clip = state.clip ? state.clip->Intersect(*clip) : *clip;
+        }
+    }
+    for (const auto& c : object.Components()) {
+        auto* widget = dynamic_cast<UIWidget*>(c.get());
+        if (widget != nullptr && widget->IsActiveAndEnabled()) {
+            out.push_back({widget, state.depth, state.alpha, state.clip});
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectTree(*object.Child(i), state, false, out);
+    }
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+UIScreen& UIScreen::Get() {
+    return Engine::Current().Service<UIScreen>();
+}
+
+void UIScreen::Add(UIRoot* root) {
+    // The overlay is registered only while there is something to draw, so that nothing
+    // points at this service once the roots are gone.
+    if (m_roots.empty()) RenderWorld::Get().Add(this);
+    m_roots.push_back(root);
+}
+
+void UIScreen::Remove(UIRoot* root) {
+    const auto before = m_roots.size();
+    std::erase(m_roots, root);
+    if (before > 0 && m_roots.empty()) RenderWorld::Get().Remove(this);
+}
+
+void UIScreen::Add(UIEventSystem* events) {
+    m_eventSystems.push_back(events);
+}
+
+void UIScreen::Remove(UIEventSystem* events) {
+    std::erase(m_eventSystems, events);
+}
+
+std::vector<UIDrawItem> UIScreen::Collect(std::span<UIRoot* const> roots) {
+    std::vector<UIDrawItem> items;
+    for (const UIRoot* root : roots) CollectTree(root->gameObject(), {}, true, items);
+    std::sort(items.begin(), items.end(), [](const UIDrawItem& a, const UIDrawItem& b) {
+        return std::make_tuple(a.panelDepth, a.widget->Depth(), a.widget->Sequence()) <
+               std::make_tuple(b.panelDepth, b.widget->Depth(), b.widget->Sequence());
+    });
+    return items;
+}
+
+UIWidget* UIScreen::Raycast(std::span<const UIDrawItem> items, Vector2 reference) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->widget->RaycastTarget()) continue;
+        if (it->clip && !it->clip->Contains(reference)) continue;
+        if (it->widget->Contains(reference)) return it->widget;
+    }
+    return nullptr;
+}
+
+void UIScreen::DrawOverlay(FrameContext& frame) {
+    const std::vector<UIDrawItem> items = Collect(m_roots);
+    const PixelRect area = RenderWorld::GameArea(frame.backend.Width(), frame.backend.Height());
+    std::optional<UIRect> clip;
+    for (const UIDrawItem& item : items) {
+        UIWidget& widget = *item.widget;
+        if (item.clip && (item.clip->Empty() || !widget.ReferenceRect().Overlaps(*item.clip))) {
+            continue;  // wholly clipped away
+        }
+        Color color = widget.Color() * widget.StateTint();
+        color.a *= widget.Alpha() * item.alpha;
+        if (color.a <= 0.0f) continue;
+        if (item.clip != clip) {
+            clip = item.clip;
+            frame.backend.Clip(
+                clip ? Intersect(area, frame.ReferenceRectToWindow(clip->min, clip->max)) : area);
+        }
+        UIDrawContext context{frame, widget.transform().LocalToWorld(), color};
+        widget.Draw(context);
+    }
+    if (clip) frame.backend.Clip(area);
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "engine/render/Image.h"
+
+// The game in a real window on a virtual display: the saved frame must show a scene, not
+// one flat colour.
+TEST(Screenshot, WindowShowsTheLobby) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
+        << "xvfb-run is missing; scripts/setup.sh installs it";
+    const std::string file = ::testing::TempDir() + "tekko-screenshot.png";
+    const std::string data = ::testing::TempDir() + "tekko-screenshot-data";
+    std::filesystem::remove(file);
+    const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x720x24' ") +
+                                TEKKO_GAME_PATH + " --frames 30 --data " + data + " --screenshot " +
+                                file + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const auto image = engine::Image::Load(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 360);
+    std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
+    EXPECT_GT(colours.size(), 50u);
+    std::filesystem::remove_all(data);
+}
