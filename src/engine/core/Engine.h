@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -83,8 +84,9 @@ class Engine {
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
-    // Templates.
+    // Templates, and the component types they can name.
     TemplateRegistry& Templates() { return m_templates; }
+    ComponentRegistry& Components() { return m_componentTypes; }
     // Builds the named template under parent (or as a root of the active scene); nullptr,
     // with an error line, when no such template exists.
     GameObject* Instantiate(const std::string& name, GameObject* parent = nullptr);
@@ -149,6 +151,7 @@ class Engine {
     std::string m_pendingScene;
 
     TemplateRegistry m_templates;
+    ComponentRegistry m_componentTypes;
     std::vector<Component*> m_components;
     bool m_componentsDirty = false;
     std::vector<Ref<GameObject>> m_destroyObjects;

@@ -1,0 +1,179 @@
+#include "engine/core/FieldReader.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() &&
+           (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    T value{};
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+// Numbers separated by spaces or commas; nothing when one of them is not a number.
+std::optional<std::vector<float>> ParseList(std::string_view text) {
+    std::vector<float> values;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t')) ++i;
+        std::size_t j = i;
+        while (j < text.size() && text[j] != ' ' && text[j] != ',' && text[j] != '\t') ++j;
+        if (j > i) {
+            const auto value = ParseNumber<float>(text.substr(i, j - i));
+            if (!value) return std::nullopt;
+            values.push_back(*value);
+        }
+        i = j;
+    }
+    return values;
+}
+
+}  // namespace
+
+FieldReader::FieldReader(std::map<std::string, std::string, std::less<>> fields, std::string where)
+    : m_fields(std::move(fields)), m_strWhere(std::move(where)) {}
+
+bool FieldReader::Has(std::string_view field) const {
+    return m_fields.contains(field);
+}
+
+std::optional<std::string_view> FieldReader::Text(std::string_view field) const {
+    const auto it = m_fields.find(field);
+    if (it == m_fields.end()) return std::nullopt;
+    return std::string_view(it->second);
+}
+
+std::string FieldReader::String(std::string_view field, std::string_view fallback) const {
+    return std::string(Text(field).value_or(fallback));
+}
+
+int FieldReader::Int(std::string_view field, int fallback) const {
+    const auto text = Text(field);
+    if (!text) return fallback;
+    if (const auto value = ParseNumber<int>(*text)) return *value;
+    BadValue(field, *text, "a whole number");
+    return fallback;
+}
+
+float FieldReader::Float(std::string_view field, float fallback) const {
+    const auto text = Text(field);
+    if (!text) return fallback;
+    if (const auto value = ParseNumber<float>(*text)) return *value;
+    BadValue(field, *text, "a number");
+    return fallback;
+}
+
+bool FieldReader::Bool(std::string_view field, bool fallback) const {
+    const auto text = Text(field);
+    if (!text) return fallback;
+    const std::string_view t = Trim(*text);
+    if (t == "true" || t == "1") return true;
+    if (t == "false" || t == "0") return false;
+    BadValue(field, *text, "true or false");
+    return fallback;
+}
+
+Vector2 FieldReader::Vec2(std::string_view field, Vector2 fallback) const {
+    const auto text = Text(field);
+    if (!text) return fallback;
+    const auto values = ParseList(*text);
+    if (values && values->size() == 2) return {(*values)[0], (*values)[1]};
+    BadValue(field, *text, "two numbers");
+    return fallback;
+}
+
+Vector3 FieldReader::Vec3(std::string_view field, Vector3 fallback) const {
+    const auto text = Text(field);
+    if (!text) return fallback;
+    const auto values = ParseList(*text);
+    if (values && (values->size() == 2 || values->size() == 3)) {
+        return {(*values)[0], (*values)[1], values->size() == 3 ? (*values)[2] : 0.0f};
+    }
+    BadValue(field, *text, "two or three numbers");
+    return fallback;
+}
+
+std::vector<Vector2> FieldReader::Points(std::string_view field) const {
+    std::vector<Vector2> points;
+    const auto text = Text(field);
+    if (!text) return points;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const auto semicolon = rest.find(';');
+        const std::string_view item = Trim(rest.substr(0, semicolon));
+        rest =
+            semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+        if (item.empty()) continue;
+        const auto values = ParseList(item);
+        if (!values || values->size() != 2) {
+            BadValue(field, item, "points as \"x y; x y; ...\"");
+            return {};
+        }
+        points.push_back({(*values)[0], (*values)[1]});
+    }
+    return points;
+}
+
+std::vector<float> FieldReader::Floats(std::string_view field) const {
+    const auto text = Text(field);
+    if (!text) return {};
+    if (auto values = ParseList(*text)) return *values;
+    BadValue(field, *text, "numbers");
+    return {};
+}
+
+std::optional<std::array<float, 4>> FieldReader::Rgba(std::string_view field) const {
+    const auto text = Text(field);
+    if (!text) return std::nullopt;
+    const std::string_view t = Trim(*text);
+    const bool shaped = (t.size() == 7 || t.size() == 9) && t.front() == '#';
+    unsigned value = 0;
+    if (shaped) {
+        const auto [ptr, ec] = std::from_chars(t.data() + 1, t.data() + t.size(), value, 16);
+        if (ec == std::errc() && ptr == t.data() + t.size()) {
+            if (t.size() == 7) value = (value << 8) | 0xFFu;
+            return std::array<float, 4>{((value >> 24) & 0xFF) / 255.0f,
+                                        ((value >> 16) & 0xFF) / 255.0f,
+                                        ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f};
+        }
+    }
+    BadValue(field, *text, "a colour as #RRGGBB or #RRGGBBAA");
+    return std::nullopt;
+}
+
+void FieldReader::Reference(std::string_view field, std::function<void(GameObject&)> assign) {
+    const auto text = Text(field);
+    if (!text) return;
+    m_references.push_back({std::string(Trim(*text)), std::string(field), std::move(assign)});
+}
+
+void FieldReader::Error(std::string_view message) const {
+    Log::Error("# template {} : {}", m_strWhere, message);
+}
+
+void FieldReader::BadValue(std::string_view field, std::string_view value,
+                           std::string_view expected) const {
+    Log::Error("# template {} : field {} = \"{}\" is not {}", m_strWhere, field, value, expected);
+}
+
+}  // namespace engine

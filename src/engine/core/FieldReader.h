@@ -1,0 +1,68 @@
+// The configured fields of one component in a template, as text by field name, read into
+// values. A value that does not parse is logged (with the template and object it belongs to)
+// and the default is kept, so a bad template never crashes the game.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class FieldReader {
+  public:
+    // where: names the template and object for error lines ("Prefabs/Tekko:Body/Hand_L").
+    FieldReader(std::map<std::string, std::string, std::less<>> fields, std::string where);
+
+    bool Has(std::string_view field) const;
+    std::optional<std::string_view> Text(std::string_view field) const;
+
+    std::string String(std::string_view field, std::string_view fallback = {}) const;
+    int Int(std::string_view field, int fallback = 0) const;
+    float Float(std::string_view field, float fallback = 0.0f) const;
+    // "true"/"false" or "1"/"0".
+    bool Bool(std::string_view field, bool fallback = false) const;
+    // "x y" (or "x,y").
+    Vector2 Vec2(std::string_view field, Vector2 fallback = {}) const;
+    // "x y z"; a missing z is 0.
+    Vector3 Vec3(std::string_view field, Vector3 fallback = {}) const;
+    // Points separated by ";": "0 0; 1 0; 1 1".
+    std::vector<Vector2> Points(std::string_view field) const;
+    // Numbers separated by spaces or commas.
+    std::vector<float> Floats(std::string_view field) const;
+    // "#RRGGBB" or "#RRGGBBAA" as r, g, b, a in 0..1.
+    std::optional<std::array<float, 4>> Rgba(std::string_view field) const;
+
+    // A reference to another object of the same template by path relative to the template's
+    // root ("Body/Hand_L"; "." is the root). It is resolved once the whole tree exists; an
+    // unknown path is logged and the assignment is not made.
+    void Reference(std::string_view field, std::function<void(GameObject&)> assign);
+
+    // Logs a problem with this component's fields.
+    void Error(std::string_view message) const;
+
+    struct PendingReference {
+        std::string path;
+        std::string field;
+        std::function<void(GameObject&)> assign;
+    };
+    std::vector<PendingReference> TakeReferences() { return std::move(m_references); }
+    const std::string& Where() const { return m_strWhere; }
+
+  private:
+    void BadValue(std::string_view field, std::string_view value, std::string_view expected) const;
+
+    std::map<std::string, std::string, std::less<>> m_fields;
+    std::string m_strWhere;
+    std::vector<PendingReference> m_references;
+};
+
+}  // namespace engine

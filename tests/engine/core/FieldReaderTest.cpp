@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/Log.h"
+
+using engine::FieldReader;
+
+TEST(FieldReader, ReadsValuesAndKeepsDefaultsOnBadText) {
+    engine::LogCapture log;
+    FieldReader f({{"n", "42"},
+                   {"x", "-1.5"},
+                   {"flag", "true"},
+                   {"pos", "1, 2"},
+                   {"pos3", "1 2 3"},
+                   {"path", "0 0; 1 0 ;1 1;"},
+                   {"tint", "#FF800080"},
+                   {"badInt", "4x"},
+                   {"badPos", "1"},
+                   {"badPath", "0 0; 1"},
+                   {"badTint", "orange"}},
+                  "Prefabs/Test:Root");
+    EXPECT_EQ(f.Int("n"), 42);
+    EXPECT_FLOAT_EQ(f.Float("x"), -1.5f);
+    EXPECT_TRUE(f.Bool("flag"));
+    EXPECT_EQ(f.Vec2("pos"), (engine::Vector2{1, 2}));
+    EXPECT_EQ(f.Vec3("pos"), (engine::Vector3{1, 2, 0}));
+    EXPECT_EQ(f.Vec3("pos3"), (engine::Vector3{1, 2, 3}));
+    EXPECT_EQ(f.Points("path"), (std::vector<engine::Vector2>{{0, 0}, {1, 0}, {1, 1}}));
+    const auto tint = f.Rgba("tint");
+    ASSERT_TRUE(tint);
+    EXPECT_FLOAT_EQ((*tint)[0], 1.0f);
+    EXPECT_NEAR((*tint)[3], 128 / 255.0f, 1e-6);
+    EXPECT_EQ(f.Int("missing", 7), 7);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+    EXPECT_EQ(f.Int("badInt", 3), 3);
+    EXPECT_EQ(f.Vec2("badPos", {9, 9}), (engine::Vector2{9, 9}));
+    EXPECT_TRUE(f.Points("badPath").empty());
+    EXPECT_FALSE(f.Rgba("badTint"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+    EXPECT_TRUE(log.Contains("Prefabs/Test:Root : field badInt = \"4x\" is not a whole number"));
+}
