@@ -10,6 +10,7 @@ PACKAGES=(
   libpugixml-dev libsqlite3-dev libssl-dev libfmt-dev
   libenet-dev libcpp-httplib-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
