@@ -14,7 +14,10 @@ TEST(Screenshot, WindowShowsTheLobby) {
     const std::string file = ::testing::TempDir() + "tekko-screenshot.png";
     const std::string data = ::testing::TempDir() + "tekko-screenshot-data";
     std::filesystem::remove(file);
-    const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x720x24' ") +
+    // Under the sanitizers, the display stack below the window (X, the bus, the software GL)
+    // keeps allocations until exit that the leak checker would report as ours.
+    const std::string command = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}") +
+                                "detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24' " +
                                 TEKKO_GAME_PATH + " --frames 30 --data " + data + " --screenshot " +
                                 file + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
