@@ -389,18 +389,14 @@ int PrefsManager::GetMultiRecord(int nGrade, int nPlayerCnt) {
 
 void PrefsManager::SetMultiRecordStart(int nGrade, int nPlayerCnt) {
     const int nRecord = GetMultiRecord(nGrade, nPlayerCnt);
-    if (RecordStarted(nRecord) < RECORD_START_MAX) SetMultiRecord(nGrade, nPlayerCnt, nRecord + 1);
+    const int nNext = GameSettings::AddRecordStart(nRecord);
+    if (nNext != nRecord) SetMultiRecord(nGrade, nPlayerCnt, nNext);
 }
 
 void PrefsManager::SetMultiRecordResult(int nGrade, int nPlayerCnt, bool bWin) {
     const int nRecord = GetMultiRecord(nGrade, nPlayerCnt);
-    if (bWin) {
-        if (RecordWon(nRecord) < RECORD_WIN_MAX) {
-            SetMultiRecord(nGrade, nPlayerCnt, nRecord + (1 << 11));
-        }
-    } else if (RecordDrawn(nRecord) < RECORD_DRAW_MAX) {
-        SetMultiRecord(nGrade, nPlayerCnt, nRecord + (1 << 21));
-    }
+    const int nNext = GameSettings::MergeRecord(nRecord, bWin);
+    if (nNext != nRecord) SetMultiRecord(nGrade, nPlayerCnt, nNext);
 }
 
 // ---- owned characters ----

@@ -155,15 +155,8 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     static void ClearLevelBestStar(
         const std::function<std::optional<int>(int nStageNo)>& stageIdOf);
 
-    // The multiplayer record packs three counters: races started (bits 0-10), won (11-20)
-    // and drawn (21-30). Each counter stops at its largest value rather than spill into the
-    // next one.
-    static constexpr int RECORD_START_MAX = (1 << 11) - 1;
-    static constexpr int RECORD_WIN_MAX = (1 << 10) - 1;
-    static constexpr int RECORD_DRAW_MAX = (1 << 10) - 1;
-    static int RecordStarted(int nRecord) { return nRecord & RECORD_START_MAX; }
-    static int RecordWon(int nRecord) { return (nRecord >> 11) & RECORD_WIN_MAX; }
-    static int RecordDrawn(int nRecord) { return (nRecord >> 21) & RECORD_DRAW_MAX; }
+    // The multiplayer record of a bet grade and player count, packed as GameSettings packs
+    // it (races started, won, drawn; each counter stops when full).
     static void SetMultiRecord(int nGrade, int nPlayerCnt, int nValue);
     static int GetMultiRecord(int nGrade, int nPlayerCnt);
     static void SetMultiRecordStart(int nGrade, int nPlayerCnt);

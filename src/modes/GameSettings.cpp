@@ -13,10 +13,16 @@ namespace {
 
 constexpr int kTotalBits = 11;
 constexpr int kWinBits = 10;
-constexpr int kDrawBits = 10;
-constexpr unsigned kTotalMax = (1u << kTotalBits) - 1;
-constexpr unsigned kWinMax = (1u << kWinBits) - 1;
-constexpr unsigned kDrawMax = (1u << kDrawBits) - 1;
+constexpr unsigned kTotalMax = GameSettings::RECORD_TOTAL_MAX;
+constexpr unsigned kWinMax = GameSettings::RECORD_WIN_MAX;
+constexpr unsigned kDrawMax = GameSettings::RECORD_DRAW_MAX;
+
+int PackRecord(int nTotal, int nWin, int nDraw) {
+    const unsigned packed = static_cast<unsigned>(nTotal) |
+                            (static_cast<unsigned>(nWin) << kTotalBits) |
+                            (static_cast<unsigned>(nDraw) << (kTotalBits + kWinBits));
+    return static_cast<int>(packed);
+}
 
 // The leaderboards give up the per-week boards for the rest of a run when one cannot be
 // opened. Until they can say so, every week keeps its own board.
@@ -102,10 +108,15 @@ int GameSettings::MergeRecord(int nValue, bool bWin) {
     } else {
         nDraw = std::min(nDraw + 1, static_cast<int>(kDrawMax));
     }
-    const unsigned packed = static_cast<unsigned>(nTotal) |
-                            (static_cast<unsigned>(nWin) << kTotalBits) |
-                            (static_cast<unsigned>(nDraw) << (kTotalBits + kWinBits));
-    return static_cast<int>(packed);
+    return PackRecord(nTotal, nWin, nDraw);
+}
+
+int GameSettings::AddRecordStart(int nValue) {
+    int nTotal = 0;
+    int nWin = 0;
+    int nDraw = 0;
+    SplitRecord(nValue, nTotal, nWin, nDraw);
+    return PackRecord(std::min(nTotal + 1, static_cast<int>(kTotalMax)), nWin, nDraw);
 }
 
 bool GameSettings::SetWeeklyCurStageNo() {

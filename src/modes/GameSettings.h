@@ -9,6 +9,7 @@
 
 #include "app/SceneSingleton.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Color.h"
 
 class tbStage;
 class sTekko;
@@ -20,14 +21,6 @@ enum class Item { Revival = 0, Timer = 1 };
 
 class GameSettings : public SceneSingleton<GameSettings> {
   public:
-    // Red, green, blue and opacity, each 0 to 1.
-    struct cColor {
-        float r = 0.0f;
-        float g = 0.0f;
-        float b = 0.0f;
-        float a = 1.0f;
-    };
-
     static constexpr int MAX_LEVEL = 96;
 
     static constexpr int GOLD_ITEM_REVIVAL = 50;
@@ -39,7 +32,7 @@ class GameSettings : public SceneSingleton<GameSettings> {
     static inline eLobbyPanel eLobbyReturnMode = eLobbyPanel::Home;
 
     // Online races.
-    static constexpr std::array<cColor, 4> PlayerColor = {{
+    static constexpr std::array<engine::Color, 4> PlayerColor = {{
         {1.0f, 0.0f, 0.0f, 1.0f},
         {0.0f, 1.0f, 1.0f, 1.0f},
         {0.0f, 0.0f, 1.0f, 1.0f},
@@ -116,9 +109,14 @@ class GameSettings : public SceneSingleton<GameSettings> {
     // Draws the theme of an online stage and asks for its blocks.
     void CreateMultiBlockList();
     // The stored online record: races started (bits 0-10), won (11-20), drawn (21-30).
+    static constexpr int RECORD_TOTAL_MAX = (1 << 11) - 1;
+    static constexpr int RECORD_WIN_MAX = (1 << 10) - 1;
+    static constexpr int RECORD_DRAW_MAX = (1 << 10) - 1;
     static void SplitRecord(int nValue, int& nTotal, int& nWin, int& nDraw);
     // Adds a win or a draw; a counter that is full stays full rather than spill over.
     static int MergeRecord(int nValue, bool bWin);
+    // Counts one more race started; a full counter stays full.
+    static int AddRecordStart(int nValue);
 
     // The weekly challenge: this week's number 1..52, its stage and boards.
     static int WEEK_OF_YEAR() { return s_nWeekOfYear; }

@@ -10,6 +10,7 @@
 #include "data/PrefsManager.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "modes/GameSettings.h"
 #include "support/HeadlessGame.h"
 
 using engine::PlayerPrefs;
@@ -236,14 +237,17 @@ TEST(PrefsManager, MultiplayerRecordCounters) {
     P::SetMultiRecordResult(1, 2, false);
     const int nRecord = P::GetMultiRecord(1, 2);
     EXPECT_EQ(nRecord, 2 + (1 << 11) + (1 << 21));
-    EXPECT_EQ(P::RecordStarted(nRecord), 2);
-    EXPECT_EQ(P::RecordWon(nRecord), 1);
-    EXPECT_EQ(P::RecordDrawn(nRecord), 1);
+    int nTotal = 0, nWin = 0, nDraw = 0;
+    GameSettings::SplitRecord(nRecord, nTotal, nWin, nDraw);
+    EXPECT_EQ(nTotal, 2);
+    EXPECT_EQ(nWin, 1);
+    EXPECT_EQ(nDraw, 1);
     EXPECT_EQ(P::EncyptGetInt("DB_MULTI_RECORD_12"), nRecord);
     EXPECT_EQ(P::GetMultiRecord(1, 3), 0);
 
     // A full counter stays full instead of spilling into its neighbour.
-    const int nFull = P::RECORD_START_MAX + (P::RECORD_WIN_MAX << 11) + (P::RECORD_DRAW_MAX << 21);
+    const int nFull = GameSettings::RECORD_TOTAL_MAX + (GameSettings::RECORD_WIN_MAX << 11) +
+                      (GameSettings::RECORD_DRAW_MAX << 21);
     P::SetMultiRecord(2, 2, nFull);
     P::SetMultiRecordStart(2, 2);
     P::SetMultiRecordResult(2, 2, true);
