@@ -17,6 +17,8 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "modes/GameSettings.h"
+#include "tables/TableManager.h"
+#include "tables/tbStage.h"
 
 // The digest texts are build settings, so that a release can choose its own; every build
 // that reads the same stores must use the same six.
@@ -367,6 +369,13 @@ void PrefsManager::SetLevelBestStar(int nStageId, int nStar) {
 
 int PrefsManager::GetLevelBestStar(int nStageId) {
     return EncyptGetInt(LevelKey(KEY_DB_nLEVEL_STAR_, nStageId), 0);
+}
+
+void PrefsManager::ClearLevelBestStar() {
+    ClearLevelBestStar([](int nStageNo) -> std::optional<int> {
+        const auto stage = TableManager::instance()->GetTbStage(nStageNo);
+        return stage ? std::optional<int>(stage->nStageId) : std::nullopt;
+    });
 }
 
 void PrefsManager::ClearLevelBestStar(const std::function<std::optional<int>(int)>& stageIdOf) {

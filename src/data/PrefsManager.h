@@ -154,6 +154,8 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     // stage number's id in the stage table, or nothing when the table has no such stage.
     static void ClearLevelBestStar(
         const std::function<std::optional<int>(int nStageNo)>& stageIdOf);
+    // The same with the ids of the loaded stage table.
+    static void ClearLevelBestStar();
 
     // The multiplayer record of a bet grade and player count, packed as GameSettings packs
     // it (races started, won, drawn; each counter stops when full).

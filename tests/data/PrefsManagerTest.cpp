@@ -9,9 +9,11 @@
 #include "data/LocalTime.h"
 #include "data/PrefsManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "modes/GameSettings.h"
 #include "support/HeadlessGame.h"
+#include "tables/TableManager.h"
 
 using engine::PlayerPrefs;
 using P = PrefsManager;
@@ -194,6 +196,19 @@ TEST(PrefsManager, StageRecordsUseComposedKeys) {
     EXPECT_EQ(P::GetLevelBestStar(1050), 5);
     EXPECT_EQ(P::GetLevelBestStar(1096), 5);
     EXPECT_EQ(P::GetLevelBestStar(12), 3);
+}
+
+TEST(PrefsManager, ClearingBestStarsLooksUpTheLoadedStageTable) {
+    testing_support::HeadlessGame game;
+    const std::string saved = engine::Resources::Root();
+    engine::Resources::Root(std::string(TEKKO_TEST_FIXTURES) + "/tables/basic");
+    TableManager::instance()->LoadDataAll();
+    P::SetLevelBestStar(5001, 4);  // stage 1 of the fixture table
+    P::SetLevelBestStar(5003, 4);  // an id no stage has
+    P::ClearLevelBestStar();
+    EXPECT_EQ(P::GetLevelBestStar(5001), 0);
+    EXPECT_EQ(P::GetLevelBestStar(5003), 4);
+    engine::Resources::Root(saved);
 }
 
 TEST(PrefsManager, OwnedCharacters) {
