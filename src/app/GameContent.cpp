@@ -2,6 +2,7 @@
 
 #include "app/CommonManager.h"
 #include "app/DontDestroy.h"
+#include "app/GameString.h"
 #include "app/LoginManager.h"
 #include "app/MsgBox.h"
 #include "app/SoundManager.h"
@@ -36,6 +37,7 @@ void RegisterTemplates(engine::Engine& engine) {
         root.AddComponent<DontDestroy>();
         root.AddComponent<CommonManager>();
         root.AddComponent<TableManager>();
+        root.AddComponent<GameString>();
         root.AddComponent<SoundManager>();
         root.AddComponent<AdsManager>();
     });
