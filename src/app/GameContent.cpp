@@ -31,7 +31,7 @@ void RegisterTemplates(engine::Engine& engine) {
     engine::TemplateRegistry& templates = engine.Templates();
     templates.Register("MsgBoxPanel", [](engine::GameObject& root) {
         root.AddComponent<DontDestroy>();
-        root.AddComponent<MsgBox>();
+        MsgBox::BuildPanel(root);
     });
     templates.Register("BasicManager", [](engine::GameObject& root) {
         root.AddComponent<DontDestroy>();
