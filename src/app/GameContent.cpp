@@ -38,7 +38,11 @@ void RegisterTemplates(engine::Engine& engine) {
         root.AddComponent<CommonManager>();
         root.AddComponent<TableManager>();
         root.AddComponent<GameString>();
-        root.AddComponent<SoundManager>();
+        auto* sound = root.AddComponent<SoundManager>();
+        for (const std::string& path : SoundManager::EffectClipPaths()) {
+            sound->audioClips.push_back(path.empty() ? engine::AudioClip()
+                                                     : engine::AudioClip::Load(path));
+        }
         root.AddComponent<AdsManager>();
     });
     templates.Register("StageManager",
