@@ -2,6 +2,7 @@
 
 #include "app/SoundManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "services/AdsManager.h"
 
 bool CommonManager::IS_LOBBY_SCENE() const {
@@ -30,6 +31,11 @@ void CommonManager::ChangeGameScene(GameMode eMode) {
 }
 
 void CommonManager::HideRemotePanels() {}
+
+void CommonManager::Exit() {
+    engine::Log::Debug("> Exit");
+    engine::Application::Quit();
+}
 
 void CommonManager::LoadAndRecord(const std::string& strScene) {
     if (!engine::Engine::Current().LoadScene(strScene)) return;

@@ -1,4 +1,4 @@
-// Scene changes and their history, and entry into the single-player play scenes.
+// Scene changes and their history, entry into the single-player play scenes, and quitting.
 #pragma once
 
 #include <string>
@@ -23,6 +23,9 @@ class CommonManager : public SceneSingleton<CommonManager> {
 
     // Hides the remote-settings panels (cross-promotion and notices).
     void HideRemotePanels();
+
+    // Quits the application (at the end of the current frame).
+    void Exit();
 
   private:
     void LoadAndRecord(const std::string& strScene);

@@ -2,6 +2,7 @@
 
 #include "app/CommonManager.h"
 #include "app/DontDestroy.h"
+#include "app/GameString.h"
 #include "app/LoginManager.h"
 #include "app/MsgBox.h"
 #include "app/SoundManager.h"
@@ -30,13 +31,18 @@ void RegisterTemplates(engine::Engine& engine) {
     engine::TemplateRegistry& templates = engine.Templates();
     templates.Register("MsgBoxPanel", [](engine::GameObject& root) {
         root.AddComponent<DontDestroy>();
-        root.AddComponent<MsgBox>();
+        MsgBox::BuildPanel(root);
     });
     templates.Register("BasicManager", [](engine::GameObject& root) {
         root.AddComponent<DontDestroy>();
         root.AddComponent<CommonManager>();
         root.AddComponent<TableManager>();
-        root.AddComponent<SoundManager>();
+        root.AddComponent<GameString>();
+        auto* sound = root.AddComponent<SoundManager>();
+        for (const std::string& path : SoundManager::EffectClipPaths()) {
+            sound->audioClips.push_back(path.empty() ? engine::AudioClip()
+                                                     : engine::AudioClip::Load(path));
+        }
         root.AddComponent<AdsManager>();
     });
     templates.Register("StageManager",

@@ -1,0 +1,131 @@
+#include "app/GameString.h"
+
+#include <fmt/format.h>
+
+#include <pugixml.hpp>
+#include <vector>
+
+#include "app/Global.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "tables/TableRecordReader.h"
+
+namespace {
+
+const std::string kEmpty;
+
+// Every "Object" element at any depth, in document order, without recursion.
+class ObjectCollector : public pugi::xml_tree_walker {
+  public:
+    std::vector<pugi::xml_node> objects;
+
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_element && std::string_view(node.name()) == "Object") {
+            objects.push_back(node);
+        }
+        return true;
+    }
+};
+
+// Whether the start tag whose name begins at nameOffset ends before limit: in a document that
+// breaks off, only a row whose tag (which holds all its texts) was read whole is kept.
+bool StartTagClosesBefore(std::string_view text, std::ptrdiff_t nameOffset, std::ptrdiff_t limit) {
+    if (nameOffset < 0 || limit <= nameOffset) return false;
+    const std::size_t end = std::min(static_cast<std::size_t>(limit), text.size());
+    char quote = 0;
+    for (std::size_t i = static_cast<std::size_t>(nameOffset); i < end; ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void GameString::Start() {
+    if (!bInitialized) LoadTable();
+}
+
+const std::string& GameString::GetString(eString eIndex) {
+    if (!bInitialized) LoadTable();
+    const auto found = _mapTbGameString.find(static_cast<int>(eIndex));
+    if (found != _mapTbGameString.end()) return found->second;
+    if (bInitialized)
+        engine::Log::Warning("# tb_gamestring : no entry {}", static_cast<int>(eIndex));
+    return kEmpty;
+}
+
+bool GameString::LoadTable() {
+    if (bInitialized) return true;
+    const std::optional<std::string> text = engine::Resources::LoadText(TABLE_PATH);
+    if (!text) {
+        engine::Log::Warning(fmt::format("Load Fail : {}", TABLE_PATH));
+        return false;
+    }
+    bInitialized = true;
+    ParseXml(*text);
+    return true;
+}
+
+bool GameString::ParseXml(std::string_view text) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    ObjectCollector collector;
+    doc.traverse(collector);
+    std::vector<pugi::xml_node>& objects = collector.objects;
+    bool bClean = static_cast<bool>(result);
+    if (!result) {
+        std::erase_if(objects, [&](const pugi::xml_node& node) {
+            return !StartTagClosesBefore(text, node.offset_debug(), result.offset);
+        });
+        engine::Log::Error(
+            "# tb_gamestring : malformed XML at offset {} ({}); {} rows before it kept",
+            result.offset, result.description(), objects.size());
+    }
+
+    const std::string own = "szMessage_" + Global::LANG_CODE;
+    const std::string fallback = "szMessage_" + Global::LANGUAGE_CODES[0];
+    int nRow = 0;
+    for (const pugi::xml_node& node : objects) {
+        ++nRow;
+        TableRecordReader reader(node);
+        if (!node.attribute("nID")) reader.Fail("\"nID\" is missing");
+        const int nId = reader.Int("nID");
+        std::optional<std::string_view> message = reader.Text(own.c_str());
+        if (!message) message = reader.Text(fallback.c_str());
+        if (!reader.Ok()) {
+            engine::Log::Error("# tb_gamestring row {} : {}; skipped", nRow, reader.Problem());
+            bClean = false;
+            continue;
+        }
+        const auto [at, added] =
+            _mapTbGameString.try_emplace(nId, message ? DecodeLineBreaks(*message) : std::string());
+        if (!added) {
+            engine::Log::Error("# tb_gamestring row {} : nID {} is given twice; the first is kept",
+                               nRow, nId);
+            bClean = false;
+        }
+    }
+    return bClean;
+}
+
+std::string GameString::DecodeLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
