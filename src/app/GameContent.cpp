@@ -7,6 +7,7 @@
 #include "app/MsgBox.h"
 #include "app/SoundManager.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UIEventSystem.h"
 #include "services/AdsManager.h"
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
@@ -14,16 +15,23 @@
 
 namespace {
 
+// Every scene's UI takes the pointer through its "EventSystem"; the message box switches
+// it off while a box is up.
+void AddEventSystem() {
+    engine::NewObject("EventSystem").AddComponent<engine::UIEventSystem>();
+}
+
 void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene(kStartSceneName, [](engine::Scene&) {
         engine::NewObject("LoginManager").AddComponent<LoginManager>();
     });
     engine.RegisterScene("Lobby", [](engine::Scene&) {
+        AddEventSystem();
         engine::NewObject("Backdrop").AddComponent<LobbyBackdrop>();
     });
     // The play scenes get their content from their own managers.
     for (const char* name : {"Game", "Quest", "Multi"}) {
-        engine.RegisterScene(name, [](engine::Scene&) {});
+        engine.RegisterScene(name, [](engine::Scene&) { AddEventSystem(); });
     }
 }
 
