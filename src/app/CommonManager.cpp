@@ -3,6 +3,7 @@
 #include "app/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "services/AdsManager.h"
+#include "services/RemoteManager.h"
 
 bool CommonManager::IS_LOBBY_SCENE() const {
     const std::string name = GetSceneName();
@@ -29,7 +30,10 @@ void CommonManager::ChangeGameScene(GameMode eMode) {
     LoadAndRecord(eMode == GameMode::Quest ? "Quest" : "Game");
 }
 
-void CommonManager::HideRemotePanels() {}
+void CommonManager::HideRemotePanels() {
+    // The panels exist once the remote settings have been asked for; never made here.
+    if (RemoteManager::HasInstance()) RemoteManager::instance()->HideRemotePanels();
+}
 
 void CommonManager::LoadAndRecord(const std::string& strScene) {
     if (!engine::Engine::Current().LoadScene(strScene)) return;

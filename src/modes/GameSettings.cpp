@@ -7,6 +7,7 @@
 #include "app/CommonManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "ranking/gRankManager.h"
 #include "tables/TableManager.h"
 
 namespace {
@@ -19,9 +20,9 @@ constexpr unsigned kWinMax = (1u << kWinBits) - 1;
 constexpr unsigned kDrawMax = (1u << kDrawBits) - 1;
 
 // The leaderboards give up the per-week boards for the rest of a run when one cannot be
-// opened. Until they can say so, every week keeps its own board.
+// opened.
 bool WeeklyBoardsDisabled() {
-    return false;
+    return gRankManager::WEEKLY_LAST_RANK_DISABLE;
 }
 
 }  // namespace
