@@ -12,7 +12,7 @@ bool LocalVideoAdsService::IsReady(const std::string& placement) const {
 void LocalVideoAdsService::Show(const std::string& placement,
                                 std::function<void(ShowResult)> done) {
     m_calls.push_back("show " + placement);
-    if (!IsReady(placement)) {
+    if (!m_config.videoFill || placement.empty()) {
         m_dispatcher.Post([done = std::move(done)] { done(ShowResult::Failed); });
         return;
     }
