@@ -12,3 +12,6 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # liblzf is only a peer measured beside our own code in tests and benchmarks.
 find_path(LZF_INCLUDE_DIR lzf.h PATH_SUFFIXES liblzf REQUIRED)
 find_library(LZF_LIBRARY lzf REQUIRED)
+
+# Settings files and analytics lines of the platform stand-ins are JSON.
+find_package(nlohmann_json REQUIRED)

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "services/AdsManager.h"
+#include "services/RemoteManager.h"
 
 bool CommonManager::IS_LOBBY_SCENE() const {
     const std::string name = GetSceneName();
@@ -30,7 +31,10 @@ void CommonManager::ChangeGameScene(GameMode eMode) {
     LoadAndRecord(eMode == GameMode::Quest ? "Quest" : "Game");
 }
 
-void CommonManager::HideRemotePanels() {}
+void CommonManager::HideRemotePanels() {
+    // The panels exist once the remote settings have been asked for; never made here.
+    if (RemoteManager::HasInstance()) RemoteManager::instance()->HideRemotePanels();
+}
 
 void CommonManager::Exit() {
     engine::Log::Debug("> Exit");

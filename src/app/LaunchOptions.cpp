@@ -14,6 +14,16 @@ bool ParseNumber(const std::string& text, T& out) {
 
 }  // namespace
 
+bool LaunchOptions::IsProfileName(const std::string& name) {
+    if (name.empty() || name.size() > 32) return false;
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
     LaunchOptions options;
@@ -54,6 +64,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             (arg == "--data"        ? options.dataPath
              : arg == "--resources" ? options.resourcePath
                                     : options.screenshot) = *value;
+        } else if (arg == "--profile") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            if (!LaunchOptions::IsProfileName(*value)) {
+                error = fmt::format("--profile takes 1 to 32 letters, digits, '-' or '_', not '{}'",
+                                    *value);
+                return std::nullopt;
+            }
+            options.profile = *value;
         } else {
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;

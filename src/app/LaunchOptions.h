@@ -14,16 +14,22 @@ struct LaunchOptions {
     std::string dataPath;      // empty: the user's data folder
     std::string resourcePath;  // empty: the built-in resources
     std::string screenshot;    // where to save the last frame as PNG
+    std::string profile;       // a local player of its own; empty: the user's own
 
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
-        "             [--screenshot FILE]\n"
+        "             [--screenshot FILE] [--profile NAME]\n"
         "  --headless       run without a window or sound, on the fixed step, as fast as possible\n"
         "  --frames N       stop after N frames\n"
         "  --seed S         fix the random generator\n"
         "  --data DIR       keep saved data in DIR instead of the user's data folder\n"
         "  --resources DIR  load resources from DIR\n"
-        "  --screenshot FILE  save the window as PNG when the run ends (with --frames N)\n";
+        "  --screenshot FILE  save the window as PNG when the run ends (with --frames N)\n"
+        "  --profile NAME   play as another local player (letters, digits, '-' and '_'),\n"
+        "                   with progress of its own and the same leaderboards\n";
+
+    // Whether a profile name is one the data folder can hold.
+    static bool IsProfileName(const std::string& name);
 };
 
 // Parses argv; on bad usage returns nothing and sets error to one line saying why.

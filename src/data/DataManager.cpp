@@ -4,8 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "app/MsgBox.h"
@@ -15,45 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
 // Gold has no upper bound in play, but a balance must not wrap into a debt.
 int AddClamped(int nValue, std::int64_t nDelta) {
     return static_cast<int>(std::clamp<std::int64_t>(nValue + nDelta, INT_MIN, INT_MAX));
-}
-
-// The region of the user's locale ("ko_KR.UTF-8" gives "KR"); empty when it names none.
-std::string LocaleRegion() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value == nullptr || *value == '\0') continue;
-        const std::string_view locale(value);
-        const std::size_t underscore = locale.find('_');
-        if (underscore == std::string_view::npos) return {};
-        const std::string_view rest = locale.substr(underscore + 1);
-        const std::string_view region = rest.substr(0, rest.find_first_of(".@"));
-        if (region.size() != 2) return {};
-        std::string code;
-        for (char c : region) {
-            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return {};
-            code += static_cast<char>(c & ~0x20);
-        }
-        return code;
-    }
-    return {};
-}
-
-// The machine's identity is private to it, so the game shows only a digest of it mixed with
-// its own name; the same machine always gives the same identifier.
-std::string DeviceIdentifier() {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream in(path);
-        std::string id;
-        if (in && std::getline(in, id) && !id.empty())
-            return PrefsManager::Md5("tekko-device_" + id);
-    }
-    return "Unknown";
 }
 
 }  // namespace
@@ -76,12 +42,12 @@ void DataManager::Awake() {
     }
     if (m_tLastRefill > tNow) m_tLastRefill = std::floor(tNow);  // the clock was set back
 
-    m_strDeviceId = DeviceIdentifier();
+    m_strDeviceId = platform::PlatformServices::Get().Device().DeviceId();
     m_strCountryCode = "Empty";
 }
 
 void DataManager::Start() {
-    const std::string strRegion = LocaleRegion();
+    const std::string strRegion = platform::PlatformServices::Get().Device().RegionCode();
     if (!strRegion.empty()) m_strCountryCode = strRegion;
 }
 

@@ -7,6 +7,7 @@
 #include "app/CommonManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "ranking/gRankManager.h"
 #include "tables/TableManager.h"
 
 namespace {
@@ -25,9 +26,9 @@ int PackRecord(int nTotal, int nWin, int nDraw) {
 }
 
 // The leaderboards give up the per-week boards for the rest of a run when one cannot be
-// opened. Until they can say so, every week keeps its own board.
+// opened.
 bool WeeklyBoardsDisabled() {
-    return false;
+    return gRankManager::WEEKLY_LAST_RANK_DISABLE;
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Game services kept on this machine: every board in one SQLite file (beside the
+// preferences), one row per player and board for all time and one per week, so that several
+// local profiles make boards with more than one entry. Each board keeps its player's best
+// value, smaller or larger being better as the board was registered. Everything asked is
+// recorded for tests.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/GameServices.h"
+#include "platform/MainThreadDispatcher.h"
+#include "platform/PlatformConfig.h"
+
+namespace platform {
+
+class LocalGameServices final : public GameServices {
+  public:
+    LocalGameServices(const PlatformConfig& config, MainThreadDispatcher& dispatcher);
+    ~LocalGameServices() override;
+    LocalGameServices(const LocalGameServices&) = delete;
+    LocalGameServices& operator=(const LocalGameServices&) = delete;
+
+    bool IsAvailable() const override;
+    const LocalUser& User() const override { return m_user; }
+    void Authenticate(Completion done) override;
+    std::unique_ptr<Leaderboard> CreateLeaderboard(const std::string& id) override;
+    void ReportScore(const std::string& id, std::int64_t value, Completion done) override;
+
+    // What the service side sets up: a board id and its order. Registering again keeps the
+    // board's scores and takes the new order.
+    bool RegisterBoard(const std::string& id, bool higherIsBetter);
+    bool HasBoard(const std::string& id) const;
+
+    // The board's entries in rank order, for all time or for the current week.
+    std::vector<ScoreEntry> Standings(const std::string& id, TimeScope scope) const;
+    // One line per request, in order ("sign-in", "open Level_05", "report Level_05 4567658").
+    const std::vector<std::string>& Calls() const { return m_calls; }
+    // The week the wall clock is in (weeks start on Monday, 00:00 UTC); never 0.
+    static std::int64_t CurrentWeek();
+
+  private:
+    friend class LocalLeaderboard;
+
+    void Open(const std::string& file);
+    bool CreateSchema();
+    void Record(std::string call) { m_calls.push_back(std::move(call)); }
+    void Deliver(MainThreadDispatcher::Work work);
+    bool IsHigherBetter(const std::string& id, bool& higher) const;
+
+    const PlatformConfig& m_config;
+    MainThreadDispatcher& m_dispatcher;
+    sqlite3* m_db = nullptr;
+    LocalUser m_user;
+    std::vector<std::string> m_calls;
+};
+
+}  // namespace platform

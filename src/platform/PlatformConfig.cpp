@@ -1,0 +1,58 @@
+#include "platform/PlatformConfig.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+void Read(const nlohmann::json& object, const char* key, T& out, const std::string& file) {
+    const auto it = object.find(key);
+    if (it == object.end()) return;
+    try {
+        out = it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        engine::Log::Error("# {} : \"{}\" has the wrong type; ignored", file, key);
+    }
+}
+
+}  // namespace
+
+void PlatformConfig::LoadFile(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    std::ifstream in(file);
+    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        engine::Log::Error("# {} is not a JSON object; platform settings left as they were", file);
+        return;
+    }
+    Read(root, "servicesAvailable", servicesAvailable, file);
+    Read(root, "signInSucceeds", signInSucceeds, file);
+    Read(root, "signInDelayFrames", signInDelayFrames, file);
+    Read(root, "profile", profile, file);
+    Read(root, "bannerFill", bannerFill, file);
+    Read(root, "interstitialFill", interstitialFill, file);
+    Read(root, "videoFill", videoFill, file);
+    Read(root, "adCardSeconds", adCardSeconds, file);
+    Read(root, "bucketFolder", bucketFolder, file);
+    Read(root, "browser", browser, file);
+    std::string network;
+    Read(root, "reachability", network, file);
+    if (network == "none") {
+        reachability = Reachability::NotReachable;
+    } else if (network == "mobile") {
+        reachability = Reachability::ViaCarrierDataNetwork;
+    } else if (network == "wifi") {
+        reachability = Reachability::ViaLocalAreaNetwork;
+    } else if (!network.empty()) {
+        engine::Log::Error("# {} : reachability is none, mobile or wifi, not '{}'", file, network);
+    }
+}
+
+}  // namespace platform

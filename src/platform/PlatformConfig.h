@@ -1,0 +1,44 @@
+// How the local stand-ins of the outside services behave: where their files live, who the
+// signed-in player is, which ad providers have something to show, the network state. The
+// game reads it from platform.json in the user's config folder; tests fill it in directly.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class Reachability { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalAreaNetwork = 2 };
+
+struct PlatformConfig {
+    // Folders and files. An empty folder means the running engine's data folder.
+    std::string dataFolder;
+    std::string configFolder;  // remote.json and platform.json; empty: dataFolder + "/config"
+    std::string boardsFile;    // empty: dataFolder + "/leaderboards.sqlite"
+    std::string bucketFolder;  // stands for cloud storage; empty: the resources' "Cloud" folder
+    std::string remoteDefaultsFile;  // empty: the resources' "Services/remote.json"
+
+    // Game services.
+    bool servicesAvailable = true;
+    bool signInSucceeds = true;
+    int signInDelayFrames = 0;  // a slow sign-in answers that many frames later
+    std::string profile;        // the local player; empty: the user's login name
+
+    // Advertising: whether each provider has an ad to give.
+    bool bannerFill = true;
+    bool interstitialFill = true;
+    bool videoFill = true;
+    // In a window a full-page ad is a card that closes after these seconds or on a click;
+    // without one it closes at once.
+    bool showAdCards = false;
+    float adCardSeconds = 3.0f;
+
+    Reachability reachability = Reachability::ViaLocalAreaNetwork;
+    // A program that opens store links; empty: opening a store page is only logged.
+    std::string browser;
+
+    // Reads platform.json from the config folder over these values. A missing file changes
+    // nothing; a malformed one is reported with one error line and changes nothing either.
+    void LoadFile(const std::string& file);
+};
+
+}  // namespace platform
