@@ -4,6 +4,7 @@
 
 #include "app/CommonManager.h"
 #include "app/Define.h"
+#include "app/GameString.h"
 #include "app/Global.h"
 #include "app/MsgBox.h"
 #include "data/PrefsManager.h"
@@ -152,14 +153,8 @@ void RemoteManager::OnRemoteUpdate() {
 
     if (Define::BUNDLE_VERSION < nMinimum) {
         m_bRemoteInited = false;
-        auto onOk = [self = engine::Ref<RemoteManager>(this)] {
-            if (RemoteManager* live = self.Get()) live->OnMsgOkOpenMarket();
-        };
-        if (PromptOk) {
-            PromptOk(eString::NEW_APK, onOk);
-        } else {
-            MsgBox::instance()->ShowStatusBar(eString::NEW_APK, 5.0f);
-        }
+        MsgBox::instance()->ShowMsgBox(eString::NEW_APK, MsgType::MB_OK, &gameObject(),
+                                       "OnMsgOkOpenMarket");
         return;
     }
     m_bRemoteInited = true;
@@ -349,7 +344,7 @@ void RemoteManager::ExitFromLobby() {
     m_bExitWindow = true;
     HideRemotePanels();
     if (Global::IsKoreanLang() && m_Exit.labelText) {
-        m_Exit.labelText->Text(StringOf ? StringOf(eString::EXIT_GAME) : "");
+        m_Exit.labelText->Text(GameString::instance()->GetString(eString::EXIT_GAME));
     }
     const int nApp = m_nRemoteAdExitNo;
     if (nApp >= 1 && nApp < EXIT_CENTER_BANNER) {

@@ -44,13 +44,6 @@ class RemoteManager : public SceneSingleton<RemoteManager> {
         engine::Ref<engine::UISprite> textureMyAds;
     };
 
-    // Shows a message box with only OK, calling onOk when it is pressed. The message box
-    // with buttons is wired in from outside; until then the text goes to the status bar.
-    using OkPrompt = std::function<void(eString eText, std::function<void()> onOk)>;
-    static inline OkPrompt PromptOk;
-    // The game string of an id, wired in with the game strings; empty until then.
-    static inline std::function<std::string(eString)> StringOf;
-
     static std::string TopImageFile(int nApp);
     static std::string CenterImageFile(int nApp);
 

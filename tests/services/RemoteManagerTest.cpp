@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/MsgBox.h"
+
 #include <set>
 
 #include "engine/core/Log.h"
@@ -73,15 +75,10 @@ TEST(RemoteManager, ANewerVersionShowsTheUpdateButtonInsteadOfTheTopImage) {
 
 TEST(RemoteManager, BelowTheMinimumOnlyTheStoreAndQuitAreOffered) {
     ServicesGame g;
-    std::function<void()> ok;
-    RemoteManager::PromptOk = [&](eString eText, std::function<void()> onOk) {
-        EXPECT_EQ(eText, eString::NEW_APK);
-        ok = std::move(onOk);
-    };
     RemoteManager* remote = Received(g, R"({"Version_Minimum": 20400, "MyAds_Top": 1})");
     EXPECT_FALSE(remote->REMOTE_INITED());
-    ASSERT_TRUE(ok);
-    ok();
+    ASSERT_TRUE(MsgBox::instance()->IsActiveMsg());  // the new-version box, OK only
+    MsgBox::instance()->OnClickOk();
     EXPECT_EQ(Device(g).OpenedPages().size(), 1u);
     EXPECT_FALSE(g.game.Engine().QuitRequested());
     EXPECT_TRUE(g.game.RunUntil([&] { return g.game.Engine().QuitRequested(); }, 30));

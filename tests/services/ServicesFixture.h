@@ -20,7 +20,6 @@ namespace services_test {
 
 struct ServicesGame {
     explicit ServicesGame(const std::function<void(platform::PlatformConfig&)>& adjust = {}) {
-        RemoteManager::PromptOk = {};
         platform::PlatformConfig config;
         config.bucketFolder = game.DataPath() + "/bucket";
         if (adjust) adjust(config);
@@ -28,7 +27,6 @@ struct ServicesGame {
         game.Engine().RegisterScene("Lobby", [](engine::Scene&) {});
         game.Engine().LoadSceneNow("Lobby");
     }
-    ~ServicesGame() { RemoteManager::PromptOk = {}; }
 
     platform::PlatformServices& Services() { return platform::PlatformServices::Get(); }
     platform::LocalAnalytics& Analytics() {
