@@ -9,42 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "tables/TableRecordReader.h"
+#include "tables/XmlRecords.h"
 
 namespace {
 
 const std::string kEmpty;
-
-// Every "Object" element at any depth, in document order, without recursion.
-class ObjectCollector : public pugi::xml_tree_walker {
-  public:
-    std::vector<pugi::xml_node> objects;
-
-    bool for_each(pugi::xml_node& node) override {
-        if (node.type() == pugi::node_element && std::string_view(node.name()) == "Object") {
-            objects.push_back(node);
-        }
-        return true;
-    }
-};
-
-// Whether the start tag whose name begins at nameOffset ends before limit: in a document that
-// breaks off, only a row whose tag (which holds all its texts) was read whole is kept.
-bool StartTagClosesBefore(std::string_view text, std::ptrdiff_t nameOffset, std::ptrdiff_t limit) {
-    if (nameOffset < 0 || limit <= nameOffset) return false;
-    const std::size_t end = std::min(static_cast<std::size_t>(limit), text.size());
-    char quote = 0;
-    for (std::size_t i = static_cast<std::size_t>(nameOffset); i < end; ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -74,17 +43,11 @@ bool GameString::LoadTable() {
 }
 
 bool GameString::ParseXml(std::string_view text) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    ObjectCollector collector;
-    doc.traverse(collector);
-    std::vector<pugi::xml_node>& objects = collector.objects;
+    const XmlRecords records(text);
+    const pugi::xml_parse_result& result = records.Result();
+    const std::vector<pugi::xml_node>& objects = records.Objects();
     bool bClean = static_cast<bool>(result);
     if (!result) {
-        std::erase_if(objects, [&](const pugi::xml_node& node) {
-            return !StartTagClosesBefore(text, node.offset_debug(), result.offset);
-        });
         engine::Log::Error(
             "# tb_gamestring : malformed XML at offset {} ({}); {} rows before it kept",
             result.offset, result.description(), objects.size());

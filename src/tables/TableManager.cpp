@@ -13,44 +13,9 @@
 #include "modes/GameSettings.h"
 #include "tables/TableRecordReader.h"
 #include "tables/Thema.h"
+#include "tables/XmlRecords.h"
 
 namespace {
-
-// Collects every "Object" element, at any depth, in document order. The walk is pugixml's
-// own loop, so deep nesting cannot exhaust the stack.
-class ObjectCollector : public pugi::xml_tree_walker {
-  public:
-    std::vector<pugi::xml_node> objects;
-
-    bool for_each(pugi::xml_node& node) override {
-        if (node.type() == pugi::node_element && std::string_view(node.name()) == "Object") {
-            objects.push_back(node);
-        }
-        return true;
-    }
-};
-
-// Whether the start tag whose name begins at nNameOffset is closed before nLimit. A
-// document that breaks off keeps what was read up to the break, and a record is whole only
-// when its tag, which holds all of its fields, was.
-bool StartTagClosesBefore(std::string_view text, std::ptrdiff_t nNameOffset,
-                          std::ptrdiff_t nLimit) {
-    if (nNameOffset < 0) return false;
-    const std::size_t limit =
-        std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(nLimit, 0)), text.size());
-    char quote = 0;
-    for (std::size_t i = static_cast<std::size_t>(nNameOffset); i < limit; ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return true;
-        }
-    }
-    return false;
-}
 
 template <class Record, class Pred>
 std::vector<std::shared_ptr<Record>> Filtered(const std::vector<std::shared_ptr<Record>>& items,
@@ -115,18 +80,9 @@ void TableManager::LoadData(const std::string& szName, eType_Xml xml_type) {
 }
 
 bool TableManager::ParseXml(std::string_view text, eType_Xml xml_type) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-
-    ObjectCollector collector;
-    doc.traverse(collector);
-    std::vector<pugi::xml_node>& objects = collector.objects;
-    if (!result) {
-        std::erase_if(objects, [&](const pugi::xml_node& node) {
-            return !StartTagClosesBefore(text, node.offset_debug(), result.offset);
-        });
-    }
+    const XmlRecords records(text);
+    const pugi::xml_parse_result& result = records.Result();
+    const std::vector<pugi::xml_node>& objects = records.Objects();
 
     ObjectVisitor visit = nullptr;
     switch (xml_type) {
