@@ -12,3 +12,7 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # liblzf is only a peer measured beside our own code in tests and benchmarks.
 find_path(LZF_INCLUDE_DIR lzf.h PATH_SUFFIXES liblzf REQUIRED)
 find_library(LZF_LIBRARY lzf REQUIRED)
+
+# Box2D from Debian ships no CMake or pkg-config file.
+find_path(BOX2D_INCLUDE_DIR box2d/box2d.h REQUIRED)
+find_library(BOX2D_LIBRARY box2d REQUIRED)
