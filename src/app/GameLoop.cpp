@@ -12,6 +12,7 @@
 #include "engine/core/Resources.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -87,6 +88,7 @@ int RunGame(const LaunchOptions& options) {
         input.AddSource<engine::SdlInputSource>(window->ActionSdlEvent);
         engine.Service<engine::AudioMixer>().UseDevice();
     }
+    engine::PhysicsSystem physicsSystem(engine);
     engine::RenderSystem renderSystem(engine);
 
     RegisterGameContent(engine);
