@@ -51,21 +51,38 @@ Affine2 Placement(Vector2 position, float degrees) {
     return {cs, sn, -sn, cs, position.x, position.y};
 }
 
-// Puts an object at a world place and rotation, keeping its depth.
-void Place(GameObject& object, const b2Vec2& position, float radians) {
-    Transform& t = object.transform();
-    const float z = t.LocalPosition().z;
-    const float degrees = radians * math::kRad2Deg;
-    if (const GameObject* parent = object.Parent()) {
-        const Transform& pt = parent->transform();
-        const Vector2 local = pt.LocalToWorld().Inverse().Apply(FromB2(position));
+// Puts objects at world places and rotations, keeping their depth. Bodies come parent
+// first; among bodies of one depth a parent's placement cannot change, so it is worked out
+// once for all its children (a ragdoll's parts share one).
+class Placer {
+  public:
+    void Place(GameObject& object, int depth, const b2Vec2& position, float radians) {
+        Transform& t = object.transform();
+        const float z = t.LocalPosition().z;
+        const float degrees = radians * math::kRad2Deg;
+        const GameObject* parent = object.Parent();
+        if (parent == nullptr) {
+            t.LocalPosition({position.x, position.y, z});
+            t.LocalRotation(degrees);
+            return;
+        }
+        if (parent != m_pParent || depth != m_nDepth) {
+            m_pParent = parent;
+            m_nDepth = depth;
+            m_toParent = parent->transform().LocalToWorld().Inverse();
+            m_fParentRotation = parent->transform().Rotation();
+        }
+        const Vector2 local = m_toParent.Apply(FromB2(position));
         t.LocalPosition({local.x, local.y, z});
-        t.LocalRotation(degrees - pt.Rotation());
-    } else {
-        t.LocalPosition({position.x, position.y, z});
-        t.LocalRotation(degrees);
+        t.LocalRotation(degrees - m_fParentRotation);
     }
-}
+
+  private:
+    const GameObject* m_pParent = nullptr;
+    int m_nDepth = -1;
+    Affine2 m_toParent;
+    float m_fParentRotation = 0.0f;
+};
 
 int Depth(const GameObject& object) {
     int depth = 0;
@@ -639,6 +656,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::WriteTransforms() {
     if (m_bOrderDirty) SortBodies();
+    Placer placer;
     for (Rigidbody2D* body : m_bodies) {
         b2Body* b = body->m_pBody;
         body->m_bWritten = false;
@@ -647,7 +665,7 @@ void PhysicsWorld::WriteTransforms() {
         const bool awake = b->IsAwake();
         if (!awake && !body->m_bWasAwake) continue;
         body->m_bWasAwake = awake;
-        Place(body->gameObject(), b->GetPosition(), b->GetAngle());
+        placer.Place(body->gameObject(), body->m_nDepth, b->GetPosition(), b->GetAngle());
         body->m_bWritten = true;
     }
     for (Rigidbody2D* body : m_bodies) {
@@ -671,7 +689,7 @@ void PhysicsWorld::Step(float dt) {
             body->m_bTurnPending ? body->m_fTurnTarget * math::kDeg2Rad : b->GetAngle();
         if (b->GetType() == b2_staticBody) {
             b->SetTransform(target, angle);
-            Place(body->gameObject(), target, angle);
+            Placer().Place(body->gameObject(), 0, target, angle);
             body->m_pose.Capture(body->gameObject());
             body->m_bMovePending = body->m_bTurnPending = false;
             continue;
