@@ -52,9 +52,12 @@ void ContactTracker::Begin(b2Contact& contact) {
     const std::uint64_t key = Key(a->m_nId, b->m_nId);
     Pair& pair = m_pairs[key];
     if (pair.touching == 0) {
+        const bool trigger = contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
+        // A collider turned trigger (or back) while touching starts a new kind of contact.
+        if (pair.a && trigger != pair.trigger) pair.reported = false;
         pair.a = a;
         pair.b = b;
-        pair.trigger = contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
+        pair.trigger = trigger;
     }
     ++pair.touching;
     if (pair.touching == 1 && !pair.reported && !pair.began) {

@@ -25,7 +25,7 @@ class ContactTracker {
     // Calls OnCollisionEnter2D, OnTriggerEnter2D and OnTriggerExit2D for what changed since
     // the last delivery.
     void Deliver();
-    // Colliders pairs now touching or overlapping, for tests.
+    // Collider pairs touching or overlapping, or waiting for their exit, for tests.
     std::size_t PairCount() const { return m_pairs.size(); }
 
   private:

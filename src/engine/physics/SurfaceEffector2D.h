@@ -10,7 +10,8 @@ class FieldReader;
 
 class SurfaceEffector2D : public Effector2D {
   public:
-    // Along the surface: positive carries what lies on top towards +x.
+    // Along the surface: positive carries what touches it clockwise round its outline, so
+    // rightwards along its top.
     float Speed() const { return m_fSpeed; }
     void Speed(float speed);
 

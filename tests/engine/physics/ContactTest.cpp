@@ -154,6 +154,17 @@ TEST_F(Contacts, ABodyOutOfTheSimulationStopsAndLeavesItsContacts) {
     EXPECT_GT(Where(ball).x, 0.1f);
 }
 
+TEST_F(Contacts, AColliderTurnedTriggerUnderABodyStartsATriggerOverlap) {
+    GameObject& floor = Ground({0, -0.5f}, {4, 1}, "Floor");
+    GameObject& ball = Ball("Ball", {0, 0.5f}, 0.5f);
+    auto* ballLog = ball.AddComponent<ContactLog>();
+    RunFrames(3);
+    floor.GetComponent<engine::BoxCollider2D>()->IsTrigger(true);
+    RunSeconds(1.0f);
+    EXPECT_EQ(ballLog->lines, (std::vector<std::string>{"hit Floor", "enter Floor", "exit Floor"}));
+    EXPECT_LT(Where(ball).y, -1.0f);
+}
+
 TEST_F(Contacts, IgnoredLayersPassThroughEachOther) {
     GameObject& ground = Ground();
     ground.Layer(3);
