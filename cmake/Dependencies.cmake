@@ -15,3 +15,7 @@ find_library(LZF_LIBRARY lzf REQUIRED)
 
 # Settings files and analytics lines of the platform stand-ins are JSON.
 find_package(nlohmann_json REQUIRED)
+
+# Box2D from Debian ships no CMake or pkg-config file.
+find_path(BOX2D_INCLUDE_DIR box2d/box2d.h REQUIRED)
+find_library(BOX2D_LIBRARY box2d REQUIRED)

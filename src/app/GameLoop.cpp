@@ -13,6 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -133,6 +134,7 @@ int RunGame(const LaunchOptions& options) {
         input.AddSource<engine::SdlInputSource>(window->ActionSdlEvent);
         engine.Service<engine::AudioMixer>().UseDevice();
     }
+    engine::PhysicsSystem physicsSystem(engine);
     engine::RenderSystem renderSystem(engine);
 
     ConfigurePlatform(engine, options);

@@ -13,6 +13,12 @@ class BoxCollider2D : public Collider2D {
         ShapeChanged();
     }
 
+    // The collider's fields and size "w h".
+    void Load(FieldReader& fields);
+
+  protected:
+    void Describe(const Affine2& toBody, ColliderShape& shape) const override;
+
   private:
     Vector2 m_vSize{1.0f, 1.0f};
 };

@@ -13,6 +13,13 @@ class CircleCollider2D : public Collider2D {
         ShapeChanged();
     }
 
+    // The collider's fields and radius.
+    void Load(FieldReader& fields);
+
+  protected:
+    // A scaled object scales the radius by its larger scale.
+    void Describe(const Affine2& toBody, ColliderShape& shape) const override;
+
   private:
     float m_fRadius = 0.5f;
 };

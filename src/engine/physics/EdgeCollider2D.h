@@ -15,6 +15,12 @@ class EdgeCollider2D : public Collider2D {
         ShapeChanged();
     }
 
+    // The collider's fields and points "x y; x y; ...".
+    void Load(FieldReader& fields);
+
+  protected:
+    void Describe(const Affine2& toBody, ColliderShape& shape) const override;
+
   private:
     std::vector<Vector2> m_points;
 };
