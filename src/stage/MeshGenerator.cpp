@@ -191,18 +191,20 @@ float MeshGenerator::SignedAngleBetween(const Vector3& a, const Vector3& b, cons
 }
 
 bool MeshGenerator::PointInTri2(Vector2 A, Vector2 B, Vector2 C, Vector2 P) {
-    const Vector2 s = C - A;
-    const Vector2 t = B - A;
-    const Vector2 w = P - A;
-    const float dss = Vector2::Dot(s, s);
-    const float dst = Vector2::Dot(s, t);
-    const float dsw = Vector2::Dot(s, w);
-    const float dtt = Vector2::Dot(t, t);
-    const float dtw = Vector2::Dot(t, w);
-    const float inv = 1.0f / (dss * dtt - dst * dst);
-    const float u = inv * (dtt * dsw - dst * dtw);
-    const float v = inv * (dss * dtw - dst * dsw);
-    return u >= 0.0f && v >= 0.0f && u + v < 1.0f;
+    // In double: for the thin triangles of a finely drawn outline, dss dtt - dst^2 cancels
+    // to noise in float, points inside are taken for outside, and the clipping goes wrong.
+    const double sx = double(C.x) - A.x, sy = double(C.y) - A.y;
+    const double tx = double(B.x) - A.x, ty = double(B.y) - A.y;
+    const double wx = double(P.x) - A.x, wy = double(P.y) - A.y;
+    const double dss = sx * sx + sy * sy;
+    const double dst = sx * tx + sy * ty;
+    const double dsw = sx * wx + sy * wy;
+    const double dtt = tx * tx + ty * ty;
+    const double dtw = tx * wx + ty * wy;
+    const double inv = 1.0 / (dss * dtt - dst * dst);
+    const double u = inv * (dtt * dsw - dst * dtw);
+    const double v = inv * (dss * dtw - dst * dsw);
+    return u >= 0.0 && v >= 0.0 && u + v < 1.0;
 }
 
 void MeshGenerator::Reset() {

@@ -80,14 +80,21 @@ TEST(EarClipping, TrianglesInTheirOrder) {
     }
 }
 
-TEST(EarClipping, ConvexOutlineIsFilledCompletely) {
+TEST(EarClipping, FinelyDrawnOutlinesAreFilledCompletely) {
+    // A circle, and a strip of ground whose wavy top has a point every 4 cm: its ears are
+    // slivers, where a point-in-triangle test in float loses track.
     std::vector<Vector2> circle;
     for (int i = 0; i < 40; ++i) {
         const float a = i * 2.0f * engine::math::kPi / 40;
         circle.push_back({std::cos(a), std::sin(a)});
     }
-    const std::vector<int> tris = MeshGenerator::EarClipping(Flat(circle));
-    EXPECT_EQ(tris.size(), 38u * 3);
+    EXPECT_EQ(MeshGenerator::EarClipping(Flat(circle)).size(), 38u * 3);
+    std::vector<Vector2> ground = {{0, -4}, {40, -4}};
+    for (int i = 0; i < 1022; ++i) {
+        const float x = 40.0f - 40.0f * static_cast<float>(i) / 1021.0f;
+        ground.push_back({x, 1.5f * std::sin(x * 0.7f) + 0.6f * std::sin(x * 2.3f + 1.0f)});
+    }
+    EXPECT_EQ(MeshGenerator::EarClipping(Flat(ground)).size(), 1022u * 3);
 }
 
 TEST(MeshGeometry, SignedAngleAndPointInTriangle) {
