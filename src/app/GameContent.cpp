@@ -6,9 +6,12 @@
 #include "app/LoginManager.h"
 #include "app/MsgBox.h"
 #include "app/SoundManager.h"
+#include "creature/CreatureComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TemplateLoader.h"
 #include "engine/ui/UIEventSystem.h"
 #include "services/AdsManager.h"
+#include "stage/StageComponents.h"
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "ui/LobbyBackdrop.h"
@@ -57,9 +60,18 @@ void RegisterTemplates(engine::Engine& engine) {
                        [](engine::GameObject& root) { root.AddComponent<StageManager>(); });
 }
 
+// The game's component types, which its XML templates name.
+void RegisterComponents(engine::Engine& engine) {
+    RegisterStageComponents(engine.Components());
+    RegisterCreatureComponents(engine.Components());
+}
+
 }  // namespace
 
 void RegisterGameContent(engine::Engine& engine) {
     RegisterScenes(engine);
     RegisterTemplates(engine);
+    RegisterComponents(engine);
+    // Read once every component type is known: resources/Prefabs/**.xml by their paths.
+    engine::TemplateLoader::LoadAll(engine);
 }

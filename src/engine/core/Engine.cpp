@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/BuiltInComponents.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ Engine::Engine(EngineSettings settings)
       m_active(m_activeOwned.get()) {
     m_clockStart = m_clock->Now();
     g_current = this;
+    RegisterBuiltInComponents(m_componentTypes);
 }
 
 Engine::~Engine() {

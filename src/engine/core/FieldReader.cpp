@@ -167,6 +167,25 @@ void FieldReader::Reference(std::string_view field, std::function<void(GameObjec
     m_references.push_back({std::string(Trim(*text)), std::string(field), std::move(assign)});
 }
 
+std::size_t FieldReader::ReferenceList(std::string_view field,
+                                       std::function<void(std::size_t index, GameObject&)> assign) {
+    const auto text = Text(field);
+    if (!text) return 0;
+    std::size_t count = 0;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const auto semicolon = rest.find(';');
+        const std::string_view item = Trim(rest.substr(0, semicolon));
+        rest =
+            semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+        if (item.empty()) continue;
+        const std::size_t index = count++;
+        m_references.push_back({std::string(item), std::string(field),
+                                [assign, index](GameObject& object) { assign(index, object); }});
+    }
+    return count;
+}
+
 void FieldReader::Error(std::string_view message) const {
     Log::Error("# template {} : {}", m_strWhere, message);
 }

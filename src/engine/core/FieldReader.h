@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,6 +46,11 @@ class FieldReader {
     // root ("Body/Hand_L"; "." is the root). It is resolved once the whole tree exists; an
     // unknown path is logged and the assignment is not made.
     void Reference(std::string_view field, std::function<void(GameObject&)> assign);
+    // References separated by ";" ("Traps/Saw; Traps/Spike"), resolved like Reference; assign
+    // gets each object with its place in the list. Returns how many paths the list names, so
+    // that the caller can size its array (a slot whose path is unknown stays empty).
+    std::size_t ReferenceList(std::string_view field,
+                              std::function<void(std::size_t index, GameObject&)> assign);
 
     // Logs a problem with this component's fields.
     void Error(std::string_view message) const;

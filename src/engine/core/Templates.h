@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,8 @@ class TemplateRegistry {
     void Register(const std::string& name, TemplateFactory factory);
     bool Has(const std::string& name) const { return m_factories.contains(name); }
     const TemplateFactory* Find(const std::string& name) const;
+    // Every registered name, sorted.
+    std::vector<std::string> Names() const;
 
   private:
     std::unordered_map<std::string, TemplateFactory> m_factories;

@@ -1,0 +1,55 @@
+#include "stage/Block.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/GameUtil.h"
+#include "creature/CameraLimit.h"
+#include "engine/core/FieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+void Block::Awake() {
+    objElectric = GameUtil::SearchHierarchy(&gameObject(), "Electric");
+}
+
+void Block::SetTrap(std::string_view strTrap) {
+    if (strTrap.empty()) return;
+    if (strTrap.size() > objTraps.size()) {
+        engine::Log::Error("## ERROR : {}", gameObject().Name());
+        return;
+    }
+    for (std::size_t i = 0; i < strTrap.size(); ++i) {
+        if (engine::GameObject* trap = objTraps[i].Get()) trap->SetActive(strTrap[i] != '0');
+    }
+}
+
+void Block::Load(engine::FieldReader& fields) {
+    for (auto [name, field] :
+         {std::pair{"m_Height_Start", &m_Height_Start}, std::pair{"m_Height_End", &m_Height_End}}) {
+        const float value = fields.Float(name, *field);
+        if (std::isfinite(value)) {
+            *field = value;
+        } else {
+            fields.Error(std::string(name) + " is not a finite number");
+        }
+    }
+    const std::string where = fields.Where();
+    for (auto [name, field] : {std::pair{"cameraLimitTop", &cameraLimitTop},
+                               std::pair{"cameraLimitBottom", &cameraLimitBottom}}) {
+        fields.Reference(name, [field, name, where](engine::GameObject& object) {
+            if (auto* limit = object.GetComponent<CameraLimit>()) {
+                *field = limit;
+            } else {
+                engine::Log::Error("# template {} : {} names {}, which has no CameraLimit", where,
+                                   name, object.Name());
+            }
+        });
+    }
+    for (auto [name, list] :
+         {std::pair{"objTraps", &objTraps}, std::pair{"transQuestPoints", &transQuestPoints}}) {
+        // A slot whose path is unknown stays empty, so that trap i is still character i.
+        list->resize(fields.ReferenceList(
+            name, [list](std::size_t index, engine::GameObject& o) { (*list)[index] = &o; }));
+    }
+}
