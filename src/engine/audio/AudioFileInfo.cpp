@@ -63,23 +63,23 @@ std::optional<AudioFileInfo> AudioFileInfo::Read(const std::string& file, std::s
 
 std::optional<AudioFileInfo> AudioFileInfo::ReadWav(const std::string& file, std::string& error) {
     // SDL's loader needs no device and knows every WAV encoding the mixer plays.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* samples = nullptr;
     Uint32 size = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &samples, &size) == nullptr) {
+    if (SDL_LoadWAV(file.c_str(), &wav, &samples, &size) == nullptr) {
         error = SDL_GetError();
         return std::nullopt;
     }
     SDL_FreeWAV(samples);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (frameBytes <= 0 || wav.freq <= 0) {
         error = "no sample format";
         return std::nullopt;
     }
     AudioFileInfo info;
-    info.sampleRate = spec.freq;
-    info.channels = spec.channels;
-    info.length = static_cast<float>(static_cast<double>(size) / frameBytes / spec.freq);
+    info.sampleRate = wav.freq;
+    info.channels = wav.channels;
+    info.length = static_cast<float>(static_cast<double>(size) / frameBytes / wav.freq);
     return info;
 }
 

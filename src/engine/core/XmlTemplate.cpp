@@ -67,12 +67,12 @@ struct XmlTemplate::Parser {
         return true;
     }
 
-    bool ReadObject(const pugi::xml_node& node, ObjectSpec& spec, const std::string& path,
+    bool ReadObject(const pugi::xml_node& node, ObjectSpec& desc, const std::string& path,
                     int depth) {
         if (depth > kMaxDepth) {
             return Fail(node, fmt::format("objects nest deeper than {}", kMaxDepth));
         }
-        spec.line = LineOf(node);
+        desc.line = LineOf(node);
         std::map<std::string, std::string, std::less<>> attributes;
         if (!Attributes(node, attributes)) return false;
         for (const auto& [name, value] : attributes) {
@@ -84,12 +84,12 @@ struct XmlTemplate::Parser {
             }
         }
         if (const auto it = attributes.find("name"); it != attributes.end()) {
-            spec.name = it->second;
-            spec.hasName = true;
+            desc.name = it->second;
+            desc.hasName = true;
         }
         const std::string objectPath =
-            path.empty() ? (spec.hasName ? spec.name : Stem(file)) : path + "/" + spec.name;
-        ReadTransform(attributes, spec, objectPath);
+            path.empty() ? (desc.hasName ? desc.name : Stem(file)) : path + "/" + desc.name;
+        ReadTransform(attributes, desc, objectPath);
 
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
@@ -98,12 +98,12 @@ struct XmlTemplate::Parser {
             }
             if (child.type() != pugi::node_element) continue;
             if (std::string_view(child.name()) == kObjectElement) {
-                ObjectSpec& childSpec = spec.children.emplace_back();
+                ObjectSpec& childSpec = desc.children.emplace_back();
                 if (!ReadObject(child, childSpec, objectPath, depth + 1)) return false;
                 if (!childSpec.hasName) {
                     return Fail(child, "a child object needs a name");
                 }
-            } else if (!ReadComponent(child, spec.components.emplace_back())) {
+            } else if (!ReadComponent(child, desc.components.emplace_back())) {
                 return false;
             }
         }
@@ -111,9 +111,9 @@ struct XmlTemplate::Parser {
     }
 
     void ReadTransform(std::map<std::string, std::string, std::less<>>& attributes,
-                       ObjectSpec& spec, const std::string& objectPath) {
-        FieldReader fields(attributes, fmt::format("{}:{} {}", file, spec.line, objectPath));
-        spec.tag = fields.String("tag", spec.tag);
+                       ObjectSpec& desc, const std::string& objectPath) {
+        FieldReader fields(attributes, fmt::format("{}:{} {}", file, desc.line, objectPath));
+        desc.tag = fields.String("tag", desc.tag);
         if (const auto layer = fields.Text("layer")) {
             const std::string name(*layer);
             const bool numeric = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -121,49 +121,49 @@ struct XmlTemplate::Parser {
             });
             const int number = numeric ? fields.Int("layer", -1) : Layers::NameToLayer(name);
             if (number >= 0 && number < Layers::kCount) {
-                spec.layer = number;
+                desc.layer = number;
             } else {
                 fields.Error(fmt::format("layer \"{}\" is neither a layer name nor 0..{}", name,
                                          Layers::kCount - 1));
             }
         }
-        spec.active = fields.Bool("active", spec.active);
-        const Vector3 position = fields.Vec3("position", spec.position);
-        const float rotation = fields.Float("rotation", spec.rotation);
-        const Vector2 scale = fields.Vec2("scale", spec.scale);
+        desc.active = fields.Bool("active", desc.active);
+        const Vector3 position = fields.Vec3("position", desc.position);
+        const float rotation = fields.Float("rotation", desc.rotation);
+        const Vector2 scale = fields.Vec2("scale", desc.scale);
         if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
             std::isfinite(rotation) && std::isfinite(scale.x) && std::isfinite(scale.y)) {
-            spec.position = position;
-            spec.rotation = rotation;
-            spec.scale = scale;
+            desc.position = position;
+            desc.rotation = rotation;
+            desc.scale = scale;
         } else {
             fields.Error("the transform holds a number that is not finite; it is left as is");
         }
     }
 
-    bool ReadComponent(const pugi::xml_node& node, ComponentSpec& spec) {
-        spec.type = node.name();
-        spec.line = LineOf(node);
-        if (!components.Has(spec.type)) {
-            return Fail(node, fmt::format("unknown component type {}", spec.type));
+    bool ReadComponent(const pugi::xml_node& node, ComponentSpec& desc) {
+        desc.type = node.name();
+        desc.line = LineOf(node);
+        if (!components.Has(desc.type)) {
+            return Fail(node, fmt::format("unknown component type {}", desc.type));
         }
         for (const pugi::xml_node& child : node.children()) {
             if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) &&
                 IsBlank(child.value())) {
                 continue;
             }
-            return Fail(child, fmt::format("component {} takes attributes only", spec.type));
+            return Fail(child, fmt::format("component {} takes attributes only", desc.type));
         }
-        if (!Attributes(node, spec.fields)) return false;
-        if (const auto it = spec.fields.find("enabled"); it != spec.fields.end()) {
+        if (!Attributes(node, desc.fields)) return false;
+        if (const auto it = desc.fields.find("enabled"); it != desc.fields.end()) {
             if (it->second == "true" || it->second == "1") {
-                spec.enabled = 1;
+                desc.enabled = 1;
             } else if (it->second == "false" || it->second == "0") {
-                spec.enabled = 0;
+                desc.enabled = 0;
             } else {
                 return Fail(node, fmt::format("enabled = \"{}\" is not true or false", it->second));
             }
-            spec.fields.erase(it);
+            desc.fields.erase(it);
         }
         return true;
     }
@@ -216,17 +216,17 @@ struct XmlTemplate::Builder {
     };
     std::vector<Pending> references;
 
-    void Apply(const ObjectSpec& spec, GameObject& object, const std::string& objectPath) {
-        if (spec.hasName) object.Name(spec.name);
-        object.Tag(spec.tag);
-        object.Layer(spec.layer);
-        object.transform().LocalPosition(spec.position);
-        object.transform().LocalRotation(spec.rotation);
-        object.transform().LocalScale(spec.scale);
-        if (!spec.active) object.SetActive(false);
+    void Apply(const ObjectSpec& desc, GameObject& object, const std::string& objectPath) {
+        if (desc.hasName) object.Name(desc.name);
+        object.Tag(desc.tag);
+        object.Layer(desc.layer);
+        object.transform().LocalPosition(desc.position);
+        object.transform().LocalRotation(desc.rotation);
+        object.transform().LocalScale(desc.scale);
+        if (!desc.active) object.SetActive(false);
 
         Engine& engine = object.GetEngine();
-        for (const ComponentSpec& component : spec.components) {
+        for (const ComponentSpec& component : desc.components) {
             const std::string where = fmt::format("{}:{} {} {}", tree.m_strFile, component.line,
                                                   objectPath, component.type);
             const ComponentLoader* loader = engine.Components().Find(component.type);
@@ -241,7 +241,7 @@ struct XmlTemplate::Builder {
                 references.push_back({std::move(reference), where});
             }
         }
-        for (const ObjectSpec& child : spec.children) {
+        for (const ObjectSpec& child : desc.children) {
             GameObject& created = engine.CreateObject(child.name, &object);
             Apply(child, created, objectPath + "/" + child.name);
         }
