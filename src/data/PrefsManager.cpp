@@ -100,9 +100,9 @@ std::string WholeFloatText(float whole) {
         }
     }
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-    std::string text = sign + mantissa.substr(0, 1);
-    if (mantissa.size() > 1) text += "." + mantissa.substr(1);
-    return text + fmt::format("E+{:02}", exponent);
+    const std::string_view digitsAfter = std::string_view(mantissa).substr(1);
+    return fmt::format("{}{}{}{}E+{:02}", sign, mantissa.front(), digitsAfter.empty() ? "" : ".",
+                       digitsAfter, exponent);
 }
 
 }  // namespace
