@@ -1,11 +1,11 @@
 #include "app/GameLoop.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "app/GameContent.h"
+#include "app/PlatformSetup.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,61 +18,15 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlWindow.h"
-#include "platform/LocalGameServices.h"
-#include "platform/PlatformServices.h"
-#include "ranking/GameServiceManager.h"
-#include "ranking/gRankManager.h"
-#include "services/CloudManager.h"
-#include "services/RemoteManager.h"
 
 namespace {
-
-std::string BaseDataPath(const LaunchOptions& options) {
-    return options.dataPath.empty() ? engine::DefaultPersistentDataPath() : options.dataPath;
-}
-
-// $XDG_CONFIG_HOME/tekko, else ~/.config/tekko; a run given its own data folder keeps its
-// config there too, so that it does not depend on the user's settings.
-std::string ConfigPath(const LaunchOptions& options) {
-    if (!options.dataPath.empty()) return options.dataPath + "/config";
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
-        return std::string(xdg) + "/tekko";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : ".") + "/.config/tekko";
-}
-
-// The stand-ins of the outside services for this run: every profile shares the leaderboards
-// file of the base data folder.
-void ConfigurePlatform(engine::Engine& engine, const LaunchOptions& options) {
-    platform::PlatformConfig config;
-    config.dataFolder = engine.Device().persistentDataPath;
-    config.configFolder = ConfigPath(options);
-    config.boardsFile = BaseDataPath(options) + "/leaderboards.sqlite";
-    config.profile = options.profile;
-    config.LoadFile(config.configFolder + "/platform.json");
-    config.showAdCards = !options.headless;
-    platform::PlatformServices::Get().Configure(std::move(config));
-}
-
-// What the game-services side sets up: every board the game opens, with its order.
-void RegisterLocalBoards() {
-    auto* local =
-        dynamic_cast<platform::LocalGameServices*>(&platform::PlatformServices::Get().Games());
-    if (local == nullptr) return;
-    for (const auto& [nRankNo, rank] : gRankManager::instance()->Boards()) {
-        local->RegisterBoard(rank.szId, gRankManager::IsHigherBetter(nRankNo));
-    }
-}
 
 engine::EngineSettings MakeSettings(const LaunchOptions& options) {
     engine::EngineSettings settings;
     if (!options.headless) settings.clock = std::make_unique<engine::SystemWallClock>();
     settings.device.platform = engine::RuntimePlatform::Desktop;
     settings.device.systemLanguage = engine::DetectSystemLanguage();
-    settings.device.persistentDataPath = BaseDataPath(options);
-    if (!options.profile.empty())
-        settings.device.persistentDataPath += "/profiles/" + options.profile;
+    settings.device.persistentDataPath = ProfileDataFolder(options);
     // The desktop's screen is the window, which opens at the reference size's half.
     settings.device.screenWidth = 640;
     settings.device.screenHeight = 360;
@@ -137,16 +91,11 @@ int RunGame(const LaunchOptions& options) {
     engine::PhysicsSystem physicsSystem(engine);
     engine::RenderSystem renderSystem(engine);
 
-    ConfigurePlatform(engine, options);
-    engine::Subscription boards(GameServiceManager::ActionServiceConnected, RegisterLocalBoards);
+    PlatformSetup platform(engine, options);
 
     RegisterGameContent(engine);
     engine.LoadSceneNow(kStartSceneName);
-    // Per run, after the start scene so that its managers come first.
-    GameServiceManager::instance();
-    gRankManager::instance();
-    CloudManager::instance();
-    RemoteManager::instance();
+    platform.StartManagers();
     if (options.headless) {
         RunHeadless(engine, options);
     } else {
