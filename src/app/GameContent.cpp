@@ -56,8 +56,7 @@ void RegisterTemplates(engine::Engine& engine) {
         }
         root.AddComponent<AdsManager>();
     });
-    templates.Register("StageManager",
-                       [](engine::GameObject& root) { root.AddComponent<StageManager>(); });
+    templates.Register("StageManager", StageManager::BuildTemplate);
 }
 
 // The game's component types, which its XML templates name.
