@@ -8,6 +8,7 @@
 #include "app/SoundManager.h"
 #include "creature/CreatureComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/ui/UIEventSystem.h"
 #include "services/AdsManager.h"
@@ -17,6 +18,8 @@
 #include "ui/LobbyBackdrop.h"
 
 namespace {
+
+constexpr int kLayerGrap = 8;
 
 // Every scene's UI takes the pointer through its "EventSystem"; the message box switches
 // it off while a box is up.
@@ -65,9 +68,15 @@ void RegisterComponents(engine::Engine& engine) {
     RegisterCreatureComponents(engine.Components());
 }
 
+// The game's own object layers; templates name them.
+void NameLayers() {
+    engine::Layers::Name(kLayerGrap, "Grap");  // what the rope can hook
+}
+
 }  // namespace
 
 void RegisterGameContent(engine::Engine& engine) {
+    NameLayers();
     RegisterScenes(engine);
     RegisterTemplates(engine);
     RegisterComponents(engine);

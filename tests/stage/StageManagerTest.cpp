@@ -37,6 +37,9 @@ class StageManagerTest : public ::testing::Test {
 
         engine::GameObject& root = *m_game.Engine().Instantiate("StageManager");
         m_stage = root.GetComponent<StageManager>();
+        const std::string dir = "Prefabs/TestBlock/Block_";
+        m_stage->prefabBlocks[0] = {dir + "101", dir + "102", "", dir + "104"};
+        m_stage->prefabBlocks[1] = {dir + "201", dir + "202"};
         engine::GameObject& camera = engine::NewObject("Main Camera");
         m_camera = camera.AddComponent<engine::Camera>();
         engine::GameObject& wind = engine::NewObject("StageWind", &camera);
@@ -125,7 +128,7 @@ TEST_F(StageManagerTest, RoofRailMarksBreaksAndDropsClosePoints) {
 }
 
 TEST_F(StageManagerTest, LiveRailsShowOnElectricThemeThreeStages) {
-    m_stage->prefabBlocks[2] = {"Prefabs/Block/Block_102", "Prefabs/Block/Block_102"};
+    m_stage->prefabBlocks[2] = {"Prefabs/TestBlock/Block_102", "Prefabs/TestBlock/Block_102"};
     Setup(4);
     ASSERT_EQ(m_stage->m_BlockList.size(), 2u);
     for (const auto& block : m_stage->m_BlockList) EXPECT_TRUE(block->objElectric->ActiveSelf());
@@ -135,11 +138,12 @@ TEST_F(StageManagerTest, LiveRailsShowOnElectricThemeThreeStages) {
 }
 
 TEST_F(StageManagerTest, StageNumberZeroPlaysTheTestStage) {
-    m_stage->m_Test = {.nTime = 33,
-                       .nThema = 5,
-                       .fWind = 0,
-                       .prefabTestBG = {},
-                       .prefabTestBlocks = {"Prefabs/Block/Block_101", "Prefabs/Block/Block_104"}};
+    m_stage->m_Test = {
+        .nTime = 33,
+        .nThema = 5,
+        .fWind = 0,
+        .prefabTestBG = {},
+        .prefabTestBlocks = {"Prefabs/TestBlock/Block_101", "Prefabs/TestBlock/Block_104"}};
     m_stage->SetupStage(m_camera, m_camera);
     EXPECT_EQ(Positions(), (std::vector<Vector3>{{15, 0, 0}, {55, 6, 0}}));
     EXPECT_EQ(GameSettings::instance()->pSTAGE()->nTimeMax, 33);

@@ -1,0 +1,53 @@
+// Every shipped stage assembles from the shipped blocks without a warning, and every block
+// number of the tables has its template.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "modes/GameSettings.h"
+#include "stage/Block.h"
+#include "stage/StageManager.h"
+#include "support/PhysicsGame.h"
+#include "tables/TableManager.h"
+
+TEST(ShippedStages, EveryStageAssemblesWithoutWarnings) {
+    testing_support::PhysicsGame game({.registerGame = true});
+    TableManager::instance()->LoadDataAll();
+    StageManager* stage = game.Engine().Instantiate("StageManager")->GetComponent<StageManager>();
+    engine::GameObject& cameraObject = engine::NewObject("Main Camera");
+    auto* camera = cameraObject.AddComponent<engine::Camera>();
+    const auto& stages = TableManager::instance()->GetTbStages();
+    ASSERT_EQ(stages.size(), 96u + 7u);
+    for (const auto& row : stages) {
+        engine::LogCapture log;
+        ASSERT_TRUE(GameSettings::instance()->SetStageNo(row->nLevel));
+        stage->SetupStage(camera, camera);
+        int nSlots = 0;
+        for (int n : row->nBlocks) nSlots += n != 0 ? 1 : 0;
+        EXPECT_EQ(static_cast<int>(stage->m_BlockList.size()), nSlots) << row->nLevel;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << row->nLevel;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << row->nLevel;
+        game.RunFrames(1);
+    }
+    testing_support::ResetGameStatics();
+}
+
+TEST(ShippedStages, EveryRandomListOfEveryThemeBuildsWhole) {
+    testing_support::PhysicsGame game({.registerGame = true});
+    TableManager::instance()->LoadDataAll();
+    StageManager* stage = game.Engine().Instantiate("StageManager")->GetComponent<StageManager>();
+    for (int nThema = 1; nThema <= StageManager::MAX_THEMA; ++nThema) {
+        for (int nGrade = 0; nGrade <= 8; ++nGrade) {
+            stage->GetRandomBlockList(nThema, nGrade, 6);
+            stage->ClearStage(true);
+            stage->BuildRandomBlocks(nThema);
+            EXPECT_EQ(stage->m_BlockList.size(), stage->m_pBlockList.size())
+                << nThema << " " << nGrade;
+            game.RunFrames(1);
+        }
+    }
+    testing_support::ResetGameStatics();
+}
