@@ -2,6 +2,8 @@
 // number of the tables has its template.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -50,4 +52,25 @@ TEST(ShippedStages, EveryRandomListOfEveryThemeBuildsWhole) {
         }
     }
     testing_support::ResetGameStatics();
+}
+
+TEST(ShippedStages, TablesCheckFindsEveryBlockTemplateAndMissesARemovedOne) {
+    const std::string tool = TEKKO_TOOL_PATH;
+    EXPECT_EQ(std::system((tool + " tables check > /dev/null").c_str()), 0);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "tekko_stage_check";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Prefabs");
+    fs::copy(TEKKO_RESOURCE_DIR "/Table", dir / "Table", fs::copy_options::recursive);
+    fs::copy(TEKKO_RESOURCE_DIR "/Prefabs/Block", dir / "Prefabs/Block",
+             fs::copy_options::recursive);
+    fs::remove(dir / "Prefabs/Block/Block_203.xml");
+    const int rc = std::system((tool + " tables check --resources " + dir.string() +
+                                " | grep -q 'block 203 has number 203'")
+                                   .c_str());
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(
+        std::system((tool + " tables check --resources " + dir.string() + " > /dev/null").c_str()),
+        0);
+    fs::remove_all(dir);
 }
