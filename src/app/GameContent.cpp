@@ -12,6 +12,7 @@
 #include "engine/core/TemplateLoader.h"
 #include "engine/ui/UIEventSystem.h"
 #include "services/AdsManager.h"
+#include "stage/BackGroundTemplates.h"
 #include "stage/StageComponents.h"
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
@@ -60,6 +61,7 @@ void RegisterTemplates(engine::Engine& engine) {
         root.AddComponent<AdsManager>();
     });
     templates.Register("StageManager", StageManager::BuildTemplate);
+    RegisterBackGroundTemplates(templates);
 }
 
 // The game's component types, which its XML templates name.

@@ -59,7 +59,7 @@ void StageManager::UseShippedTemplates() {
     const engine::TemplateRegistry& templates = engine::Engine::Current().Templates();
     prefabBGs.clear();
     for (int nThema = 1; nThema <= 5; ++nThema) {
-        const std::string name = fmt::format("Prefabs/BackGround/BackGround_{}", nThema);
+        const std::string name = fmt::format("BackGround_{}", nThema);
         prefabBGs.push_back(templates.Has(name) ? name : std::string());
     }
     for (int nThema = 1; nThema <= MAX_THEMA; ++nThema) {

@@ -70,7 +70,7 @@ class StageManager : public SceneSingleton<StageManager> {
     void Awake() override;
 
     // The template lists of the shipped content: "Prefabs/Block/Block_<theme><nn>" is slot
-    // nn of a theme's list, "Prefabs/BackGround/BackGround_<theme>" its background.
+    // nn of a theme's list, "BackGround_<theme>" its background.
     void UseShippedTemplates();
     // The theme's template list; themes other than 2..4 use theme 1's.
     const std::vector<std::string>& BlockTemplates(int nThema) const;

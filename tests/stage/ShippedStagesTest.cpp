@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "modes/GameSettings.h"
+#include "stage/BackGround.h"
 #include "stage/Block.h"
 #include "stage/StageManager.h"
 #include "support/PhysicsGame.h"
@@ -31,6 +32,11 @@ TEST(ShippedStages, EveryStageAssemblesWithoutWarnings) {
         for (int n : row->nBlocks) nSlots += n != 0 ? 1 : 0;
         EXPECT_EQ(static_cast<int>(stage->m_BlockList.size()), nSlots) << row->nLevel;
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << row->nLevel;
+        ASSERT_TRUE(stage->m_objBackGround) << row->nLevel;
+        auto* background = stage->m_objBackGround->GetComponent<BackGround>();
+        ASSERT_NE(background, nullptr);
+        EXPECT_GE(background->paramBackGround.size(), 3u);
+        EXPECT_EQ(background->player.Get(), &cameraObject);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << row->nLevel;
         game.RunFrames(1);
     }
