@@ -80,3 +80,20 @@ TEST(ShippedStages, TablesCheckFindsEveryBlockTemplateAndMissesARemovedOne) {
         0);
     fs::remove_all(dir);
 }
+
+TEST(ShippedStages, StageRenderSavesAPictureAndRefusesAnUnknownLevel) {
+    namespace fs = std::filesystem;
+    const std::string tool = TEKKO_TOOL_PATH;
+    const fs::path file = fs::temp_directory_path() / "tekko_stage_render.png";
+    fs::remove(file);
+    EXPECT_EQ(
+        std::system((tool + " stage render --level 6 " + file.string() + " > /dev/null").c_str()),
+        0);
+    EXPECT_GT(fs::file_size(file), 100u);
+    fs::remove(file);
+    EXPECT_NE(
+        std::system(
+            (tool + " stage render --level 999 " + file.string() + " > /dev/null 2>&1").c_str()),
+        0);
+    EXPECT_FALSE(fs::exists(file));
+}

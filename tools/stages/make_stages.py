@@ -119,7 +119,7 @@ def block_xml(theme, slot, rnd):
     if theme == 3 and slot != 1:
         parts.append(
             '  <Object name="Rail" position="0 %s">\n'
-            '    <MeshGenerator points="4 0; 36 %s; 36 0.3; 4 0.3" collider="polygon" rail="true"\n'
+            '    <MeshGenerator points="4 %s; 36 %s; 36 %s; 4 %s" collider="polygon" rail="true"\n'
             '                   electric="true"/>\n'
             '    <MeshFilter/>\n'
             '    <MeshRenderer color="#808080"/>\n'
@@ -127,7 +127,8 @@ def block_xml(theme, slot, rnd):
             '    <Object name="Electric" tag="Electric" active="false">\n'
             '      <LineRenderer worldSpace="false" widths="0.15" color="#66CCFF"/>\n'
             '    </Object>\n'
-            '  </Object>\n' % (fmt(top - 2.5), fmt(end)))
+            '  </Object>\n' % (fmt(top - 2.5), fmt(end * 0.1), fmt(end * 0.9),
+                                fmt(end * 0.9 + 0.3), fmt(end * 0.1 + 0.3)))
     # Water on the underwater theme.
     if theme == 4:
         parts.append(
