@@ -2,12 +2,15 @@
 // number of the tables has its template.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "modes/GameSettings.h"
 #include "stage/BackGround.h"
@@ -96,4 +99,39 @@ TEST(ShippedStages, StageRenderSavesAPictureAndRefusesAnUnknownLevel) {
             (tool + " stage render --level 999 " + file.string() + " > /dev/null 2>&1").c_str()),
         0);
     EXPECT_FALSE(fs::exists(file));
+}
+
+// The rope flies 35 degrees forward of straight up and fastens to the first "Grap" collider
+// on its line. Along every stage, wherever the creature swings, a shot fastens within a
+// few units of flight.
+TEST(ShippedStages, TheRopeFindsAHoldAlongEveryStage) {
+    testing_support::PhysicsGame game({.registerGame = true});
+    TableManager::instance()->LoadDataAll();
+    StageManager* stage = game.Engine().Instantiate("StageManager")->GetComponent<StageManager>();
+    auto* camera = engine::NewObject("Main Camera").AddComponent<engine::Camera>();
+    const float angle = 35.0f * 3.14159265f / 180.0f;
+    const engine::Vector2 dir{std::sin(angle), std::cos(angle)};
+    const int mask = engine::LayerMask::GetMask("Grap");
+    constexpr float kFlight = 4.0f;  // how far the creature may fly before it must hook
+    for (const auto& row : TableManager::instance()->GetTbStages()) {
+        ASSERT_TRUE(GameSettings::instance()->SetStageNo(row->nLevel));
+        stage->SetupStage(camera, camera);
+        game.RunFrames(1);
+        int misses = 0;
+        for (const auto& block : stage->m_BlockList) {
+            const engine::Vector3 at = block->gameObject().transform().Position();
+            for (float x = 0.0f; x < StageManager::BLOCK_SIZE; x += 1.0f) {
+                if (at.x + x > stage->GetFinishLineX()) break;  // the run is over
+                const float floor = at.y + block->m_Height_End * x / StageManager::BLOCK_SIZE;
+                bool hooked = false;
+                for (float fly = 0.0f; fly <= kFlight && !hooked; fly += 1.0f) {
+                    hooked = static_cast<bool>(engine::Physics2D::Raycast(
+                        {at.x + x + fly, floor + 5.0f}, dir, engine::Physics2D::kInfinity, mask));
+                }
+                misses += hooked ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(misses, 0) << "level " << row->nLevel;
+    }
+    testing_support::ResetGameStatics();
 }

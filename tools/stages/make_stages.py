@@ -93,10 +93,10 @@ def block_xml(theme, slot, rnd):
     else:
         count = 4 if grade < 6 else 3
         step = BLOCK / count
-        width = max(3.0, step - 2.0 - grade * 0.5)
+        width = max(4.0, step - 1.5 - grade * 0.4)
         for i in range(count):
             x0 = i * step + (step - width) / 2
-            y0 = top + end * (x0 / BLOCK) + rnd.uniform(-1.5, 1.5)
+            y0 = top + end * (x0 / BLOCK) + rnd.uniform(-1.0, 1.0)
             parts.append(mesh("Beam%d" % i, [(x0, y0), (x0 + width, y0), (x0 + width, y0 + 2),
                                              (x0, y0 + 2)], rim, layer="Grap"))
     # A trap that a trap code can switch on: spikes on the floor.
