@@ -188,7 +188,7 @@ TEST_F(StageManagerTest, Block412NeverFollows410ButMayFollow409) {
 }
 
 TEST_F(StageManagerTest, ThemeWithoutBlocksGivesAnEmptyList) {
-    m_stage->GetRandomBlockList(5, 3, 4);
+    m_stage->GetRandomBlockList(6, 3, 4);
     EXPECT_TRUE(m_stage->m_pBlockList.empty());
 }
 
@@ -198,4 +198,29 @@ TEST_F(StageManagerTest, RandomListIsBuiltAndTimed) {
     EXPECT_FLOAT_EQ(m_stage->BuildRandomBlocks(1), 8.0f);
     ASSERT_EQ(m_stage->m_BlockList.size(), 1u);
     EXPECT_EQ(m_stage->m_BlockList[0]->BLOCK_ID(), 1);
+}
+
+TEST_F(StageManagerTest, SubBlocksAreSoughtInEveryGradeAndSkippedWhenMissing) {
+    engine::LogCapture log;
+    m_stage->GetRandomBlockList(5, 3, 2);
+    EXPECT_EQ(ListNumbers(), (std::vector<int>{501, 508, 509}));
+    EXPECT_TRUE(log.Contains("> Leak Random Block -> All Grade Search : 509 of 2"));
+    EXPECT_TRUE(log.Contains("> Leak Random Block -> All Grade Search : 599 of 2"));
+}
+
+TEST_F(StageManagerTest, MultiListKeepsKnownIdsAndMakesTheRaceStage) {
+    m_stage->SetMultiBlockList(2, {11, 999, 13});
+    EXPECT_EQ(m_stage->GetMultiBlocks(), (std::vector<int>{11, 13}));
+    EXPECT_EQ(GameSettings::instance()->nMULTI_THEMA, 2);
+    EXPECT_EQ(GameSettings::instance()->pSTAGE()->nThema, 2);
+    EXPECT_EQ(GameSettings::instance()->pSTAGE()->nTimeMax, 40);
+}
+
+TEST_F(StageManagerTest, OnlineBlockListIsDrawnForTheBetGrade) {
+    GameSettings::BET_GRADE = 0;
+    GameSettings::instance()->CreateMultiBlockList();
+    const int nThema = GameSettings::instance()->nMULTI_THEMA;
+    ASSERT_FALSE(m_stage->m_pBlockList.empty());
+    EXPECT_GE(m_stage->m_pBlockList.size(), 5u);
+    for (const auto& block : m_stage->m_pBlockList) EXPECT_EQ(block->nThema, nThema);
 }
