@@ -112,13 +112,21 @@ TEST_F(StageManagerTest, CameraHeightByTheme) {
     EXPECT_FLOAT_EQ(beyond.x, m_stage->GetFinishLineX() - 12.0f);
 }
 
-TEST_F(StageManagerTest, NegativeWindIsActiveAndMirrored) {
-    Setup(3);
-    EXPECT_TRUE(m_wind->gameObject().ActiveSelf());
-    EXPECT_FLOAT_EQ(m_wind->ForceMagnitude(), -2.0f);
-    EXPECT_FLOAT_EQ(m_wind->gameObject().transform().LocalScale().x, -1.0f);
-    Setup(1);
-    EXPECT_FALSE(m_wind->gameObject().ActiveSelf());
+TEST_F(StageManagerTest, WindFollowsTheStageAndIsMirroredWhenNegative) {
+    struct Case {
+        int nLevel;
+        bool bActive;
+        float fForce;
+        float fScaleX;
+    };
+    // A second negative stage stays mirrored; a positive one after it faces forward again.
+    for (const Case& c : {Case{3, true, -2, -1}, Case{3, true, -2, -1}, Case{5, true, 1.5f, 1},
+                          Case{1, false, 1.5f, 1}}) {
+        Setup(c.nLevel);
+        EXPECT_EQ(m_wind->gameObject().ActiveSelf(), c.bActive) << c.nLevel;
+        EXPECT_FLOAT_EQ(m_wind->ForceMagnitude(), c.fForce) << c.nLevel;
+        EXPECT_FLOAT_EQ(m_wind->gameObject().transform().LocalScale().x, c.fScaleX) << c.nLevel;
+    }
 }
 
 TEST_F(StageManagerTest, RoofRailMarksBreaksAndDropsClosePoints) {
