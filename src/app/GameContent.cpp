@@ -8,15 +8,19 @@
 #include "app/SoundManager.h"
 #include "creature/CreatureComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/ui/UIEventSystem.h"
 #include "services/AdsManager.h"
+#include "stage/BackGroundTemplates.h"
 #include "stage/StageComponents.h"
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "ui/LobbyBackdrop.h"
 
 namespace {
+
+constexpr int kLayerGrap = 8;
 
 // Every scene's UI takes the pointer through its "EventSystem"; the message box switches
 // it off while a box is up.
@@ -56,8 +60,8 @@ void RegisterTemplates(engine::Engine& engine) {
         }
         root.AddComponent<AdsManager>();
     });
-    templates.Register("StageManager",
-                       [](engine::GameObject& root) { root.AddComponent<StageManager>(); });
+    templates.Register("StageManager", StageManager::BuildTemplate);
+    RegisterBackGroundTemplates(templates);
 }
 
 // The game's component types, which its XML templates name.
@@ -66,9 +70,15 @@ void RegisterComponents(engine::Engine& engine) {
     RegisterCreatureComponents(engine.Components());
 }
 
+// The game's own object layers; templates name them.
+void NameLayers() {
+    engine::Layers::Name(kLayerGrap, "Grap");  // what the rope can hook
+}
+
 }  // namespace
 
 void RegisterGameContent(engine::Engine& engine) {
+    NameLayers();
     RegisterScenes(engine);
     RegisterTemplates(engine);
     RegisterComponents(engine);

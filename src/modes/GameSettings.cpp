@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "ranking/gRankManager.h"
+#include "stage/StageManager.h"
 #include "tables/TableManager.h"
 
 namespace {
@@ -62,6 +63,7 @@ bool GameSettings::SetStageNo(int nLevel) {
 
 void GameSettings::SetRailElectric(bool bOn) {
     m_bRailElectricOn = bOn;
+    if (StageManager::HasInstance()) StageManager::instance()->RailElectricView(bOn);
 }
 
 void GameSettings::ResetGame() {
@@ -88,8 +90,7 @@ std::string GameSettings::MULTI_MATCH_ROOM() const {
 
 void GameSettings::CreateMultiBlockList() {
     nMULTI_THEMA = MULTI_THEMAs[engine::Random::Range(0, static_cast<int>(MULTI_THEMAs.size()))];
-    // The blocks for this theme, between grades BET_GRADE + 2 and BET_GRADE + 5, are drawn
-    // by the stage manager once it offers its random block list.
+    StageManager::instance()->GetRandomBlockList(nMULTI_THEMA, BET_GRADE + 2, BET_GRADE + 5);
 }
 
 void GameSettings::SplitRecord(int nValue, int& nTotal, int& nWin, int& nDraw) {

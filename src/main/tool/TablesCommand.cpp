@@ -25,8 +25,8 @@ constexpr const char* kUsage =
     "line per table with its record count, then one line per problem: a row the game would\n"
     "refuse or stop at, or rows that do not fit together (chains naming missing blocks,\n"
     "quest steps or stages missing, themes outside 1..5, stage time bounds that rate\n"
-    "nothing, clashing leaderboard numbers). Exits 0 when clean, 1 with problems, 2 on bad\n"
-    "usage.\n";
+    "nothing, clashing leaderboard numbers, block numbers without a template in\n"
+    "DIR/Prefabs/Block). Exits 0 when clean, 1 with problems, 2 on bad usage.\n";
 
 // The quest ladder's length; the quest scene plays steps 1 to this one.
 constexpr int kQuestSteps = 79;
@@ -117,6 +117,37 @@ void CheckBlocks(const TableManager& tables, std::vector<std::string>& problems)
     }
 }
 
+// Block numbers against the theme's template list, "Prefabs/Block/Block_<theme><nn>"; theme 5
+// plays theme 1's blocks. Only checked when the resources hold block templates at all.
+void CheckBlockTemplates(const std::string& root, const TableManager& tables,
+                         std::vector<std::string>& problems) {
+    const std::filesystem::path dir = std::filesystem::path(root) / "Prefabs" / "Block";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return;
+    auto has = [&](int nThema, int nIndex) {
+        const int nList = nThema >= 2 && nThema <= 4 ? nThema : 1;
+        return nIndex > 0 && std::filesystem::is_regular_file(
+                                 dir / fmt::format("Block_{}{:02}.xml", nList, nIndex), ec);
+    };
+    for (const auto& block : tables.GetTbBlocks()) {
+        if (!has(block->nThema, block->nBlockNo % 100)) {
+            problems.push_back(
+                fmt::format("tb_block: block {} has number {}, which theme {} "
+                            "has no template for",
+                            block->nId, block->nBlockNo, block->nThema));
+        }
+    }
+    for (const auto& stage : tables.GetTbStages()) {
+        for (int k = 0; k < tbStage::BLOCK_SLOTS; ++k) {
+            if (stage->nBlocks[k] != 0 && !has(stage->nThema, stage->nBlocks[k])) {
+                problems.push_back(fmt::format(
+                    "tb_stage: level {} block {} is slot {} of theme {}, which has no template",
+                    stage->nLevel, k + 1, stage->nBlocks[k], stage->nThema));
+            }
+        }
+    }
+}
+
 void CheckQuests(const TableManager& tables, std::vector<std::string>& problems) {
     // An empty table was already reported as such.
     if (tables.GetTbQuests().empty()) return;
@@ -177,6 +208,7 @@ int RunTables(const std::vector<std::string>& args) {
     CheckChars(*tables, problems);
     CheckStages(*tables, problems);
     CheckBlocks(*tables, problems);
+    CheckBlockTemplates(root, *tables, problems);
     CheckQuests(*tables, problems);
     for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
     return problems.empty() ? kToolOk : kToolCheckFailed;
