@@ -6,20 +6,13 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/physics/Box2DTypes.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
 namespace {
-
-Collider2D* ColliderOf(const b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
-}
-
-Vector2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 // Calls the hook on every enabled component of the collider's object, and of its body's
 // object when that is another one. Components are taken as handles first: a hook may

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Box2DTypes.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConvexDecomposition.h"
 #include "engine/physics/Effector2D.h"
@@ -18,30 +19,8 @@ namespace engine {
 
 namespace {
 
-b2Vec2 ToB2(Vector2 v) {
-    return {v.x, v.y};
-}
-Vector2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-b2BodyType ToB2(RigidbodyType2D type) {
-    switch (type) {
-        case RigidbodyType2D::Kinematic:
-            return b2_kinematicBody;
-        case RigidbodyType2D::Static:
-            return b2_staticBody;
-        case RigidbodyType2D::Dynamic:
-            break;
-    }
-    return b2_dynamicBody;
-}
-
-Collider2D* ColliderOf(const b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 
 // A rigid placement (no scale) as a matrix.

@@ -9,33 +9,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Box2DTypes.h"
 #include "engine/physics/PhysicsLog.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
-namespace {
-
-b2Vec2 ToB2(Vector2 v) {
-    return {v.x, v.y};
-}
-Vector2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
-
-b2BodyType ToB2(RigidbodyType2D type) {
-    switch (type) {
-        case RigidbodyType2D::Kinematic:
-            return b2_kinematicBody;
-        case RigidbodyType2D::Static:
-            return b2_staticBody;
-        case RigidbodyType2D::Dynamic:
-            break;
-    }
-    return b2_dynamicBody;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
     if (m_pWorld != nullptr) m_pWorld->Remove(*this);
