@@ -1,7 +1,6 @@
 // tekko-tool's lzf and md5 commands, run as the program they are.
 #include <gtest/gtest.h>
 #include <lzf.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,17 +12,14 @@
 #include <vector>
 
 #include "fixtures/lzf/Corpus.h"
+#include "support/ToolRunner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::ToolRun;
 
 class ToolLzf : public ::testing::Test {
   protected:
@@ -41,11 +37,6 @@ class ToolLzf : public ::testing::Test {
 
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
 
-    static std::string Read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
     void Write(const std::string& name, const Bytes& bytes) const {
         std::ofstream file(PathOf(name), std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()),
@@ -53,15 +44,7 @@ class ToolLzf : public ::testing::Test {
     }
 
     ToolRun Run(const std::vector<std::string>& args) const {
-        std::string command = std::string("'") + TEKKO_TOOL_PATH + "'";
-        for (const std::string& arg : args) command += " '" + arg + "'";
-        command += " >'" + PathOf("stdout") + "' 2>'" + PathOf("stderr") + "'";
-        const int status = std::system(command.c_str());
-        ToolRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Read(PathOf("stdout"));
-        run.err = Read(PathOf("stderr"));
-        return run;
+        return testing_support::RunTool(args, m_dir.string());
     }
 
     fs::path m_dir;
@@ -74,9 +57,9 @@ TEST_F(ToolLzf, CompressesToAStreamLiblzfReadsAndDecompressesItBack) {
         Write("plain", original);
 
         const ToolRun compress = Run({"lzf", "compress", PathOf("plain"), PathOf("packed")});
-        ASSERT_EQ(compress.exitCode, 0) << compress.err;
+        ASSERT_EQ(compress.nExit, 0) << compress.err;
         EXPECT_EQ(compress.err, "");
-        const std::string packed = Read(PathOf("packed"));
+        const std::string packed = testing_support::ReadWholeFile(PathOf("packed"));
         if (size > 0) {
             ASSERT_LT(packed.size(), original.size());
             Bytes peer(size);
@@ -87,8 +70,8 @@ TEST_F(ToolLzf, CompressesToAStreamLiblzfReadsAndDecompressesItBack) {
         }
 
         const ToolRun decompress = Run({"lzf", "decompress", PathOf("packed"), PathOf("back")});
-        ASSERT_EQ(decompress.exitCode, 0) << decompress.err;
-        const std::string back = Read(PathOf("back"));
+        ASSERT_EQ(decompress.nExit, 0) << decompress.err;
+        const std::string back = testing_support::ReadWholeFile(PathOf("back"));
         EXPECT_EQ(Bytes(back.begin(), back.end()), original);
     }
 }
@@ -109,7 +92,7 @@ TEST_F(ToolLzf, BadUsageAndBadInputExitTwoWithOneLine) {
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const ToolRun run = Run(args);
-        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.nExit, 2);
         EXPECT_EQ(run.err.rfind("tekko-tool: ", 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
@@ -118,7 +101,7 @@ TEST_F(ToolLzf, BadUsageAndBadInputExitTwoWithOneLine) {
 
 TEST_F(ToolLzf, Md5PrintsTheDigestOfTheUpperCasedText) {
     const ToolRun run = Run({"md5", "hello"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.nExit, 0);
     EXPECT_EQ(run.out, "EB61EEAD90E3B899C6BCBE27AC581660\n");
     EXPECT_EQ(Run({"md5", "HELLO"}).out, run.out);
 }
@@ -126,7 +109,7 @@ TEST_F(ToolLzf, Md5PrintsTheDigestOfTheUpperCasedText) {
 TEST_F(ToolLzf, HelpDescribesTheCommands) {
     for (const char* command : {"lzf", "md5"}) {
         const ToolRun run = Run({command, "--help"});
-        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.nExit, 0);
         EXPECT_EQ(run.out.rfind(std::string("usage: tekko-tool ") + command, 0), 0u) << run.out;
     }
 }

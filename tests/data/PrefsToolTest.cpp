@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,38 +10,18 @@
 #include "data/PrefsManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/HeadlessGame.h"
+#include "support/ToolRunner.h"
 
 using P = PrefsManager;
 
 namespace {
 
-struct ToolRun {
-    int nExit = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testing_support::ToolRun;
 
 ToolRun Tool(const testing_support::HeadlessGame& game, const std::vector<std::string>& args) {
-    const std::string out = game.DataPath() + "/tool.out", err = game.DataPath() + "/tool.err";
-    std::string command = Quoted(TEKKO_TOOL_PATH) + " prefs";
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted(out) + " 2>" + Quoted(err);
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Slurp(out);
-    run.err = Slurp(err);
-    return run;
+    std::vector<std::string> all = {"prefs"};
+    all.insert(all.end(), args.begin(), args.end());
+    return testing_support::RunTool(all, game.DataPath());
 }
 
 }  // namespace
@@ -120,7 +99,7 @@ TEST(PrefsTool, BadUsageAndBadFilesGetOneClearLine) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     // Nothing was changed by any of it.
-    EXPECT_EQ(Slurp(garbage), std::string(2048, 'x'));
+    EXPECT_EQ(testing_support::ReadWholeFile(garbage), std::string(2048, 'x'));
     EXPECT_EQ(P::DB_GOLD(), 120);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("k"));
 }

@@ -1,6 +1,5 @@
 // "tekko-tool mesh triangulate" run as a program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,40 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "support/ToolRunner.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int nExit = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testing_support::ToolRun;
 
 ToolRun Triangulate(const std::string& input, const std::vector<std::string>& args = {}) {
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("tekko-mesh-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "in", std::ios::binary) << input;
-    std::string command = Quoted(TEKKO_TOOL_PATH) + " mesh";
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " <" + Quoted((dir / "in").string()) + " >" + Quoted((dir / "out").string()) +
-               " 2>" + Quoted((dir / "err").string());
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Slurp(dir / "out");
-    run.err = Slurp(dir / "err");
+    std::vector<std::string> all = {"mesh"};
+    all.insert(all.end(), args.begin(), args.end());
+    ToolRun run = testing_support::RunTool(all, dir.string(), input);
     fs::remove_all(dir);
     return run;
 }

@@ -1,6 +1,5 @@
 // "tekko-tool tables check" run as a program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,30 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/ToolRunner.h"
 #include "tables/TableFixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ToolRun;
 
 class TablesCommand : public ::testing::Test {
   protected:
@@ -69,17 +52,7 @@ class TablesCommand : public ::testing::Test {
     }
 
     ToolRun Run(const std::vector<std::string>& args) {
-        std::string command = Quote(TEKKO_TOOL_PATH);
-        for (const std::string& arg : args) command += " " + Quote(arg);
-        const fs::path out = m_dir / "out.txt";
-        const fs::path err = m_dir / "err.txt";
-        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        const int status = std::system(command.c_str());
-        ToolRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
+        return testing_support::RunTool(args, m_dir.string());
     }
 
     fs::path m_dir;
@@ -89,7 +62,7 @@ class TablesCommand : public ::testing::Test {
 
 TEST_F(TablesCommand, CleanTablesPassWithTheirCounts) {
     const ToolRun run = Run({"tables", "check", "--resources", Resources().string()});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.nExit, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     for (const char* line :
          {"tb_char: 9 records\n", "tb_stage: 103 records\n", "tb_block: 52 records\n",
@@ -100,7 +73,7 @@ TEST_F(TablesCommand, CleanTablesPassWithTheirCounts) {
 
 TEST_F(TablesCommand, TablesThatDoNotFitTogetherFailWithOneLinePerProblem) {
     const ToolRun run = Run({"tables", "check", "--resources", Resources("problems").string()});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.nExit, 1);
     const std::string problems =
         "tb_stage: level 7 has nMaxTIme 16 not above nMinTIme 16, so no time rates\n"
         "tb_stage: level 8 has nRankNo 99, which another leaderboard uses\n"
@@ -117,7 +90,7 @@ TEST_F(TablesCommand, MalformedAndMissingTablesAreProblemsNotCrashes) {
     std::ofstream(resources / "Table" / "tb_block.xml") << "<Table><Object nID=\"1\" nThema=";
     fs::remove(resources / "Table" / "tb_quest.xml");
     const ToolRun run = Run({"tables", "check", "--resources", resources.string()});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.nExit, 1);
     EXPECT_NE(run.out.find("tb_block: 0 records\n"), std::string::npos);
     EXPECT_NE(run.out.find("# tb_block : malformed XML at offset"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Load Fail : tb_quest\n"), std::string::npos) << run.out;
@@ -133,12 +106,12 @@ TEST_F(TablesCommand, BadUsageIsOneLineAndExitCode2) {
     };
     for (const auto& args : cases) {
         const ToolRun run = Run(args);
-        EXPECT_EQ(run.exitCode, 2) << args.back();
+        EXPECT_EQ(run.nExit, 2) << args.back();
         EXPECT_EQ(run.err.rfind("tekko-tool: ", 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
     }
     const ToolRun help = Run({"tables", "--help"});
-    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.nExit, 0);
     EXPECT_NE(help.out.find("tekko-tool tables check"), std::string::npos);
 }
