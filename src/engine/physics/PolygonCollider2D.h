@@ -1,29 +1,13 @@
 // A closed polygon outline, convex or not (the physics world splits concave ones).
 #pragma once
 
-#include <vector>
-
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/PointListCollider2D.h"
 
 namespace engine {
 
-class PolygonCollider2D : public Collider2D {
-  public:
-    // The outline in the object's own space, in order.
-    const std::vector<Vector2>& Points() const { return m_points; }
-    void Points(std::vector<Vector2> points) {
-        m_points = std::move(points);
-        ShapeChanged();
-    }
-
-    // The collider's fields and points "x y; x y; ...".
-    void Load(FieldReader& fields);
-
+class PolygonCollider2D : public PointListCollider2D {
   protected:
     void Describe(const Affine2& toBody, ColliderShape& shape) const override;
-
-  private:
-    std::vector<Vector2> m_points;
 };
 
 }  // namespace engine
