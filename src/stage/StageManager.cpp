@@ -72,6 +72,10 @@ void StageManager::UseShippedTemplates() {
             list[n - 1] = name;
         }
     }
+    pfTekko.clear();
+    for (int nChar = 1; templates.Has(fmt::format("Tekko_{}", nChar)); ++nChar) {
+        pfTekko.push_back(fmt::format("Tekko_{}", nChar));
+    }
 }
 
 const std::vector<std::string>& StageManager::BlockTemplates(int nThema) const {

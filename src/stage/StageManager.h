@@ -45,6 +45,8 @@ class StageManager : public SceneSingleton<StageManager> {
     std::vector<std::string> prefabBGs;                            // by theme - 1
     std::array<std::vector<std::string>, MAX_THEMA> prefabBlocks;  // themes 1..4
     std::vector<std::string> pfQuestBlocks;
+    // Creature templates, by equipped character number - 1.
+    std::vector<std::string> pfTekko;
     cTest m_Test;
 
     // Run-time state.
