@@ -1,0 +1,36 @@
+// A run's rope timing: the frames at which the primary button goes down and up again, shot
+// after shot. It is all a player decides in a level, so it is all the autopilot searches.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class ScriptedInput;
+}
+
+struct RopeShot {
+    int nPress = 0;
+    int nRelease = 0;  // after nPress
+};
+
+class RopePlan {
+  public:
+    RopePlan() = default;
+    explicit RopePlan(std::vector<RopeShot> shots) : m_shots(std::move(shots)) {}
+
+    const std::vector<RopeShot>& Shots() const { return m_shots; }
+    bool Empty() const { return m_shots.empty(); }
+    // The frame the button is free again: the last release, or 0.
+    int LastRelease() const { return m_shots.empty() ? 0 : m_shots.back().nRelease; }
+    // A copy with one more shot.
+    RopePlan With(RopeShot shot) const;
+
+    // Queues the presses and releases on a scripted input.
+    void Schedule(engine::ScriptedInput& input) const;
+    // The input file `tekko-tool play --inputs` reads: one "frame press|release" per line.
+    std::string ToInputText() const;
+
+  private:
+    std::vector<RopeShot> m_shots;
+};

@@ -1,0 +1,26 @@
+// One way of trying a rope plan on a stage: the autopilot asks, the trial plays the stage
+// from its start with that plan and says how far the creature got.
+#pragma once
+
+#include "autopilot/RopePlan.h"
+
+struct TrialResult {
+    bool bFinished = false;  // reached the goal
+    bool bDead = false;      // killed (and not spared), or timed out
+    float fTime = 0.0f;      // race clock at the end, seconds
+    int nFrames = 0;         // frames played
+    float fX = 0.0f;         // creature position when the trial stopped
+    float fY = 0.0f;
+    float fSpeedX = 0.0f;  // its horizontal speed then
+};
+
+class StageTrial {
+  public:
+    virtual ~StageTrial() = default;
+    // Plays the stage from the start with the plan until the run ends or nStopFrame.
+    virtual TrialResult Run(const RopePlan& plan, int nStopFrame) = 0;
+    // The x the creature must reach (the finish line).
+    virtual float GoalX() const = 0;
+    // The frame by which the stage's time limit has surely run out.
+    virtual int FrameLimit() const = 0;
+};

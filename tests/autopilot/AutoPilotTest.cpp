@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "autopilot/AutoPilot.h"
+
+namespace {
+
+// A stage that only counts rope holds: a shot held between nMinHold and nMaxHold frames
+// carries the creature forward by its length, any other shot kills it.
+class HoldStage : public StageTrial {
+  public:
+    HoldStage(int nMinHold, int nMaxHold, float fGoalX)
+        : m_nMinHold(nMinHold), m_nMaxHold(nMaxHold), m_fGoalX(fGoalX) {}
+
+    TrialResult Run(const RopePlan& plan, int nStopFrame) override {
+        ++m_nRuns;
+        TrialResult result;
+        for (const RopeShot& shot : plan.Shots()) {
+            const int nHold = shot.nRelease - shot.nPress;
+            if (nHold < m_nMinHold || nHold > m_nMaxHold) {
+                result.bDead = true;
+                break;
+            }
+            result.fX += static_cast<float>(nHold);
+            if (result.fX >= m_fGoalX) {
+                result.bFinished = true;
+                result.nFrames = shot.nRelease;
+                break;
+            }
+        }
+        if (!result.bFinished) result.nFrames = nStopFrame;
+        result.fTime = static_cast<float>(result.nFrames) / 50.0f;
+        return result;
+    }
+    float GoalX() const override { return m_fGoalX; }
+    int FrameLimit() const override { return 3000; }
+    int Runs() const { return m_nRuns; }
+
+  private:
+    int m_nMinHold;
+    int m_nMaxHold;
+    float m_fGoalX;
+    int m_nRuns = 0;
+};
+
+TEST(AutoPilotTest, FindsAPlanThatOnlyUsesSafeHolds) {
+    HoldStage stage(15, 30, 100.0f);
+    const AutoPilotResult result = AutoPilot().Solve(stage);
+    ASSERT_TRUE(result.bFinished);
+    EXPECT_EQ(result.nTrials, stage.Runs());
+    for (const RopeShot& shot : result.plan.Shots()) {
+        const int nHold = shot.nRelease - shot.nPress;
+        EXPECT_GE(nHold, 15);
+        EXPECT_LE(nHold, 30);
+    }
+    // Four of the longest safe holds (28) reach 100 sooner than any other way.
+    EXPECT_EQ(result.plan.Shots().size(), 4u);
+}
+
+TEST(AutoPilotTest, SameStageSamePlan) {
+    HoldStage first(15, 30, 100.0f);
+    HoldStage second(15, 30, 100.0f);
+    EXPECT_EQ(AutoPilot().Solve(first).plan.ToInputText(),
+              AutoPilot().Solve(second).plan.ToInputText());
+}
+
+TEST(AutoPilotTest, GivesUpWhenEveryShotKills) {
+    HoldStage stage(200, 300, 100.0f);
+    const AutoPilotResult result = AutoPilot().Solve(stage);
+    EXPECT_FALSE(result.bFinished);
+    EXPECT_TRUE(result.plan.Empty());
+}
+
+TEST(AutoPilotTest, InputTextListsPressesAndReleases) {
+    const RopePlan plan({{5, 20}, {24, 50}});
+    EXPECT_EQ(plan.ToInputText(), "5 press\n20 release\n24 press\n50 release\n");
+}
+
+}  // namespace
