@@ -1,0 +1,101 @@
+#include "autopilot/ForkedJobs.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A worker's record: job index, text length, text.
+void Send(int fd, int nIndex, const std::string& text) {
+    const std::int32_t header[2] = {nIndex, static_cast<std::int32_t>(text.size())};
+    if (!WriteAll(fd, header, sizeof header) || !WriteAll(fd, text.data(), text.size())) {
+        _exit(1);
+    }
+}
+
+void Receive(int fd, std::vector<std::string>& texts) {
+    std::int32_t header[2];
+    while (ReadAll(fd, header, sizeof header)) {
+        if (header[0] < 0 || header[0] >= static_cast<std::int32_t>(texts.size()) ||
+            header[1] < 0) {
+            return;
+        }
+        std::string text(static_cast<std::size_t>(header[1]), '\0');
+        if (!ReadAll(fd, text.data(), text.size())) return;
+        texts[static_cast<std::size_t>(header[0])] = std::move(text);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ForkedJobs::Run(int nCount, int nWorkers, const Job& job) {
+    std::vector<std::string> texts(static_cast<std::size_t>(std::max(nCount, 0)));
+    nWorkers = std::clamp(nWorkers, 1, std::max(nCount, 1));
+    if (nWorkers == 1) {
+        for (int i = 0; i < nCount; ++i) texts[static_cast<std::size_t>(i)] = job(i);
+        return texts;
+    }
+    std::fflush(nullptr);  // nothing buffered may be written twice
+    std::vector<int> reads;
+    std::vector<pid_t> pids;
+    for (int w = 0; w < nWorkers; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            break;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            for (int fd : reads) close(fd);
+            for (int i = w; i < nCount; i += nWorkers) Send(fds[1], i, job(i));
+            close(fds[1]);
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        close(fds[1]);
+        reads.push_back(fds[0]);
+        pids.push_back(pid);
+    }
+    // Records are a line or two each, far below a pipe's buffer, so the workers never wait
+    // for this loop to reach them.
+    for (int fd : reads) {
+        Receive(fd, texts);
+        close(fd);
+    }
+    for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+    // Jobs of workers that could not be started run here.
+    const int nStarted = static_cast<int>(pids.size());
+    for (int w = nStarted; w < nWorkers; ++w) {
+        for (int i = w; i < nCount; i += nWorkers) texts[static_cast<std::size_t>(i)] = job(i);
+    }
+    return texts;
+}
