@@ -34,15 +34,17 @@ class ShippedObjectsTest : public ::testing::Test {
     }
     ~ShippedObjectsTest() override { testing_support::ResetGameStatics(); }
 
-    // Every block template of the themes with their own lists.
-    std::vector<std::string> BlockTemplates() const {
-        std::vector<std::string> names;
-        for (const auto& list : m_stage->prefabBlocks) {
+    // Calls visit(theme, the theme's start block, block) for every block template of the
+    // themes with their own lists.
+    template <class Visit>
+    void ForEachBlock(Visit&& visit) const {
+        for (int nThema = 1; nThema <= StageManager::MAX_THEMA; ++nThema) {
+            const std::vector<std::string>& list = m_stage->prefabBlocks[nThema - 1];
             for (const std::string& name : list) {
-                if (!name.empty()) names.push_back(name);
+                SCOPED_TRACE(name);
+                visit(nThema, list.front(), name);
             }
         }
-        return names;
     }
     // A level-0 stage of these blocks, set up and one frame on.
     void SetupTestStage(int nThema, std::vector<std::string> blocks) {
@@ -97,50 +99,43 @@ TEST_F(ShippedObjectsTest, TheStageFindsTheQuestPointsOfItsBlocksBeforeTheFinish
 
 TEST_F(ShippedObjectsTest, EveryFiredAndBrokenObjectIsAShippedTemplate) {
     int catapults = 0, breakables = 0;
-    for (const std::string& name : BlockTemplates()) {
+    ForEachBlock([&](int, const std::string&, const std::string& name) {
         engine::GameObject* block = m_game.Engine().Instantiate(name);
         for (Catapult* catapult : block->GetComponentsInChildren<Catapult>(true)) {
-            EXPECT_TRUE(m_game.Engine().Templates().Has(catapult->m_prefabClone)) << name;
+            EXPECT_TRUE(m_game.Engine().Templates().Has(catapult->m_prefabClone));
             ++catapults;
         }
         for (Breakable* breakable : block->GetComponentsInChildren<Breakable>(true)) {
-            EXPECT_TRUE(m_game.Engine().Templates().Has(breakable->prefabCreate)) << name;
+            EXPECT_TRUE(m_game.Engine().Templates().Has(breakable->prefabCreate));
             ++breakables;
         }
         engine::Destroy(block);
-    }
+    });
     EXPECT_GT(catapults, 10);
     EXPECT_GT(breakables, 10);
 }
 
 TEST_F(ShippedObjectsTest, LiftsRunLeftwardsAlongTheRailOfEveryLiftBlock) {
     int blocks = 0;
-    for (int nThema = 1; nThema <= StageManager::MAX_THEMA; ++nThema) {
-        const std::vector<std::string>& list = m_stage->prefabBlocks[nThema - 1];
-        for (const std::string& name : list) {
-            engine::GameObject* probe = m_game.Engine().Instantiate(name);
-            const bool lifts = probe->Find("LiftCatapult") != nullptr;
-            engine::Destroy(probe);
-            if (!lifts) continue;
-            SCOPED_TRACE(name);
-            ++blocks;
-            SetupTestStage(nThema, {list[0], name, list[0]});
-            GameSettings::instance()->IS_RACEING(true);
-            m_game.RunFrames(2);
-            ASSERT_EQ(Clones().size(), 1u);
-            Lift* lift = Clones()[0]->GetComponent<Lift>();
-            ASSERT_NE(lift, nullptr);
-            const engine::Ref<Lift> ref = lift;
-            const float start = lift->transform().Position().x;
-            m_game.RunSeconds(2.0f);
-            ASSERT_TRUE(ref) << "still on its rail";
-            const float travelled = start - lift->transform().Position().x;
-            EXPECT_NEAR(travelled, 2.0f * lift->m_fSpeed / 10.0f, 0.05f);
-            // It leaves at the rail's left end, the left edge of its block.
-            ASSERT_TRUE(m_game.RunUntil([&] { return !ref; }, 1000));
-            GameSettings::instance()->IS_RACEING(false);
-        }
-    }
+    ForEachBlock([&](int nThema, const std::string& start, const std::string& name) {
+        SetupTestStage(nThema, {start, name, start});
+        if (PlacedBlock(1).Find("LiftCatapult") == nullptr) return;
+        ++blocks;
+        GameSettings::instance()->IS_RACEING(true);
+        m_game.RunFrames(2);
+        ASSERT_EQ(Clones().size(), 1u);
+        Lift* lift = Clones()[0]->GetComponent<Lift>();
+        ASSERT_NE(lift, nullptr);
+        const engine::Ref<Lift> ref = lift;
+        const float startX = lift->transform().Position().x;
+        m_game.RunSeconds(2.0f);
+        ASSERT_TRUE(ref) << "still on its rail";
+        const float travelled = startX - lift->transform().Position().x;
+        EXPECT_NEAR(travelled, 2.0f * lift->m_fSpeed / 10.0f, 0.05f);
+        // It leaves at the rail's left end, the left edge of its block.
+        ASSERT_TRUE(m_game.RunUntil([&] { return !ref; }, 1000));
+        GameSettings::instance()->IS_RACEING(false);
+    });
     EXPECT_GE(blocks, 6);
 }
 
@@ -167,31 +162,27 @@ TEST_F(ShippedObjectsTest, CrumblingLedgesHoldWhereTheirBlockIsPlacedUntilLetGo)
 
 TEST_F(ShippedObjectsTest, GatesOpenForACreatureSwingingThrough) {
     int gates = 0;
-    for (int nThema = 1; nThema <= StageManager::MAX_THEMA; ++nThema) {
-        const std::vector<std::string>& list = m_stage->prefabBlocks[nThema - 1];
-        for (const std::string& name : list) {
-            SCOPED_TRACE(name);
-            SetupTestStage(nThema, {list[0], name});
-            engine::GameObject& block = PlacedBlock(1);
-            engine::GameObject* gate = block.Find("Gate");
-            if (gate == nullptr) continue;
-            ++gates;
-            // A creature's part flying along at mid height, into the gate's path.
-            engine::GameObject& part = engine::NewObject("Tekko");
-            part.Tag("Player");
-            const engine::Vector3 at = block.transform().Position();
-            part.transform().Position({at.x + 20.0f, at.y + 8.0f, 0.0f});
-            auto* body = part.AddComponent<engine::Rigidbody2D>();
-            body->GravityScale(0.0f);
-            body->Velocity({20.0f, 0.0f});
-            part.AddComponent<engine::CircleCollider2D>()->Radius(0.4f);
-            m_game.RunSeconds(1.0f);
-            EXPECT_FALSE(gate->GetComponent<engine::Rigidbody2D>()->Simulated());
-            EXPECT_TRUE(block.Find("GateLamp")->ActiveSelf());
-            EXPECT_GT(part.transform().Position().x, gate->transform().Position().x + 1.0f)
-                << "it went through";
-            engine::Destroy(&part);
-        }
-    }
+    ForEachBlock([&](int nThema, const std::string& start, const std::string& name) {
+        SetupTestStage(nThema, {start, name});
+        engine::GameObject& block = PlacedBlock(1);
+        engine::GameObject* gate = block.Find("Gate");
+        if (gate == nullptr) return;
+        ++gates;
+        // A creature's part flying along at mid height, into the gate's path.
+        engine::GameObject& part = engine::NewObject("Tekko");
+        part.Tag("Player");
+        const engine::Vector3 at = block.transform().Position();
+        part.transform().Position({at.x + 20.0f, at.y + 8.0f, 0.0f});
+        auto* body = part.AddComponent<engine::Rigidbody2D>();
+        body->GravityScale(0.0f);
+        body->Velocity({20.0f, 0.0f});
+        part.AddComponent<engine::CircleCollider2D>()->Radius(0.4f);
+        m_game.RunSeconds(1.0f);
+        EXPECT_FALSE(gate->GetComponent<engine::Rigidbody2D>()->Simulated());
+        EXPECT_TRUE(block.Find("GateLamp")->ActiveSelf());
+        EXPECT_GT(part.transform().Position().x, gate->transform().Position().x + 1.0f)
+            << "it went through";
+        engine::Destroy(&part);
+    });
     EXPECT_GE(gates, 4);
 }

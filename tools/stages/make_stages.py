@@ -136,6 +136,15 @@ def glass(x, top):
         '  </Object>\n' % (fmt(x), fmt(top - 4.5)))
 
 
+def moving_body(attrs, collider, sprite, tween=None):
+    """The part a mover carries: kinematic, so that moving it each step is cheap."""
+    return ('    <Object name="Body"%s>\n'
+            '      <Rigidbody2D bodyType="Kinematic"/>\n'
+            '      %s\n'
+            '      %s sortingOrder="1"/>\n%s'
+            '    </Object>\n' % (attrs, collider, sprite, '      %s\n' % tween if tween else ""))
+
+
 def mover(theme, layout, top, accent):
     """A part that runs to and fro over the pit: a hold for the rope on the first themes, a saw
     on the factory theme, a jelly that throws the creature back under the sea."""
@@ -143,31 +152,21 @@ def mover(theme, layout, top, accent):
     mid = (a + b) / 2
     if theme in (1, 2):
         ends = ((a - 2, top - 4), (b + 2, top - 4))
-        body = ('    <Object name="Body" layer="Grap">\n'
-                '      <Rigidbody2D bodyType="Kinematic"/>\n'
-                '      <BoxCollider2D size="4 0.8"/>\n'
-                '      <SpriteRenderer shape="RoundedBox" color="%s" size="4 0.8"'
-                ' sortingOrder="1"/>\n'
-                '    </Object>\n' % accent)
+        body = moving_body(' layer="Grap"', '<BoxCollider2D size="4 0.8"/>',
+                           '<SpriteRenderer shape="RoundedBox" color="%s" size="4 0.8"' % accent)
         speed = 30
     elif theme == 3:
         ends = ((mid, -6), (mid, layout.floor(mid) + 1))
-        body = ('    <Object name="Body" tag="DeadZone">\n'
-                '      <Rigidbody2D bodyType="Kinematic"/>\n'
-                '      <CircleCollider2D radius="1.1"/>\n'
-                '      <SpriteRenderer shape="Diamond" color="#C0C0C0" size="2.4 2.4"'
-                ' sortingOrder="1"/>\n'
-                '      <TweenRotation from="0" to="-360" duration="0.6" style="Loop"/>\n'
-                '    </Object>\n')
+        body = moving_body(' tag="DeadZone"', '<CircleCollider2D radius="1.1"/>',
+                           '<SpriteRenderer shape="Diamond" color="#C0C0C0" size="2.4 2.4"',
+                           '<TweenRotation from="0" to="-360" duration="0.6" style="Loop"/>')
         speed = 40
     else:
         ends = ((mid, -6), (mid, layout.floor(mid) + 2))
-        body = ('    <Object name="Body" tag="Bounce">\n'
-                '      <Rigidbody2D bodyType="Kinematic"/>\n'
-                '      <CircleCollider2D radius="0.9" bounciness="0.8"/>\n'
-                '      <SpriteRenderer shape="Circle" color="%s" size="2 1.6" sortingOrder="1"/>\n'
-                '      <TweenScale from="1 1" to="1.15 0.85" duration="0.5" style="PingPong"/>\n'
-                '    </Object>\n' % accent)
+        body = moving_body(' tag="Bounce"', '<CircleCollider2D radius="0.9" bounciness="0.8"/>',
+                           '<SpriteRenderer shape="Circle" color="%s" size="2 1.6"' % accent,
+                           '<TweenScale from="1 1" to="1.15 0.85" duration="0.5"'
+                           ' style="PingPong"/>')
         speed = 25
     return ('  <Object name="Mover">\n'
             '    <Move transPos1="Mover/Pos1" transPos2="Mover/Pos2" transBody="Mover/Body"'
