@@ -34,18 +34,8 @@ void Block::Load(engine::FieldReader& fields) {
             fields.Error(std::string(name) + " is not a finite number");
         }
     }
-    const std::string where = fields.Where();
-    for (auto [name, field] : {std::pair{"cameraLimitTop", &cameraLimitTop},
-                               std::pair{"cameraLimitBottom", &cameraLimitBottom}}) {
-        fields.Reference(name, [field, name, where](engine::GameObject& object) {
-            if (auto* limit = object.GetComponent<CameraLimit>()) {
-                *field = limit;
-            } else {
-                engine::Log::Error("# template {} : {} names {}, which has no CameraLimit", where,
-                                   name, object.Name());
-            }
-        });
-    }
+    fields.ComponentReference("cameraLimitTop", cameraLimitTop, "CameraLimit");
+    fields.ComponentReference("cameraLimitBottom", cameraLimitBottom, "CameraLimit");
     for (auto [name, list] :
          {std::pair{"objTraps", &objTraps}, std::pair{"transQuestPoints", &transQuestPoints}}) {
         // A slot whose path is unknown stays empty, so that trap i is still character i.

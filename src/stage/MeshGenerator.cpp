@@ -311,15 +311,7 @@ void MeshGenerator::Load(engine::FieldReader& fields) {
             break;
         }
     }
-    const std::string where = fields.Where();
-    fields.Reference("meshFilter", [this, where](engine::GameObject& object) {
-        if (auto* filter = object.GetComponent<engine::MeshFilter>()) {
-            meshFilter = filter;
-        } else {
-            engine::Log::Error("# template {} : meshFilter names {}, which has no MeshFilter",
-                               where, object.Name());
-        }
-    });
+    fields.ComponentReference("meshFilter", meshFilter, "MeshFilter");
     m_nRailStart = fields.Int("m_nRailStart", m_nRailStart);
     m_nRailEnd = fields.Int("m_nRailEnd", m_nRailEnd);
     linkedToClones = fields.Bool("linkedToClones", linkedToClones);

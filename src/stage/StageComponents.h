@@ -5,5 +5,6 @@ namespace engine {
 class ComponentRegistry;
 }
 
-// MeshGenerator and Block.
+// MeshGenerator, Block and the stage objects: Breakable, Catapult, Fish, Lift, Move,
+// TriggerZone, LifeTime, TweenReset.
 void RegisterStageComponents(engine::ComponentRegistry& registry);

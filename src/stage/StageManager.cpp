@@ -356,6 +356,20 @@ void StageManager::ShuffleObject(std::vector<engine::GameObject*>& objs) {
     for (int i = 0; i < n; ++i) std::swap(objs[i], objs[engine::Random::Range(i, n)]);
 }
 
+std::vector<engine::GameObject*> StageManager::GetQuestPoints() const {
+    std::vector<engine::GameObject*> points =
+        gameObject().GetEngine().FindGameObjectsWithTag("Quest_Point");
+    ShuffleObject(points);
+    const float limit = GetFinishLineX() - 2.0f;
+    std::erase_if(points, [limit](engine::GameObject* point) {
+        const float x = point->transform().Position().x;
+        if (x < limit) return false;
+        engine::Log::Debug("> FinishLine Over : {0}", x);
+        return true;
+    });
+    return points;
+}
+
 void StageManager::SetWind() {
     engine::GameObject* wind = CameraChild(m_cameraMain.Get(), "StageWind");
     if (wind == nullptr) return;

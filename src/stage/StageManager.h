@@ -90,6 +90,11 @@ class StageManager : public SceneSingleton<StageManager> {
     static void ShuffleBlock(std::vector<std::shared_ptr<tbBlock>>& blocks);
     static void ShuffleObject(std::vector<engine::GameObject*>& objs);
 
+    // The stage's quest points (objects tagged "Quest_Point"), shuffled, without those at or
+    // past 2 units before the finish line, which are logged. The blocks of the previous stage
+    // are gone a frame after SetupStage; ask then.
+    std::vector<engine::GameObject*> GetQuestPoints() const;
+
     void SetWind();
     void CreateLimit();
     void CreateRoofRail();

@@ -52,11 +52,13 @@ TEST(ShippedStages, EveryRandomListOfEveryThemeBuildsWhole) {
     StageManager* stage = game.Engine().Instantiate("StageManager")->GetComponent<StageManager>();
     for (int nThema = 1; nThema <= StageManager::MAX_THEMA; ++nThema) {
         for (int nGrade = 0; nGrade <= 8; ++nGrade) {
+            engine::LogCapture log;  // a trap code that does not fit its block is an error
             stage->GetRandomBlockList(nThema, nGrade, 6);
             stage->ClearStage(true);
             stage->BuildRandomBlocks(nThema);
             EXPECT_EQ(stage->m_BlockList.size(), stage->m_pBlockList.size())
                 << nThema << " " << nGrade;
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << nThema << " " << nGrade;
             game.RunFrames(1);
         }
     }

@@ -1,5 +1,5 @@
 // Every template shipped under resources/Prefabs, and the example of its README, builds
-// without an error line.
+// without an error or warning line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "engine/core/TemplateLoader.h"
 #include "stage/Block.h"
 #include "support/HeadlessGame.h"
+#include "support/PhysicsGame.h"
 
 namespace fs = std::filesystem;
 
@@ -21,16 +22,16 @@ namespace {
 std::string ErrorLines(const engine::LogCapture& log) {
     std::string lines;
     for (const engine::LogLine& line : log.Lines()) {
-        if (line.level == engine::LogLevel::Error) lines += line.text + "\n";
+        if (line.level != engine::LogLevel::Debug) lines += line.text + "\n";
     }
     return lines;
 }
 
 }  // namespace
 
-TEST(ShippedTemplates, EveryTemplateBuildsWithoutAnErrorLine) {
+TEST(ShippedTemplates, EveryTemplateBuildsWithoutAnErrorOrWarningLine) {
     engine::LogCapture log;
-    testing_support::HeadlessGame game({.registerGame = true});
+    testing_support::PhysicsGame game({.registerGame = true});
 
     int files = 0;
     for (const auto& entry :
@@ -52,6 +53,7 @@ TEST(ShippedTemplates, EveryTemplateBuildsWithoutAnErrorLine) {
     EXPECT_GT(files, 0);
     EXPECT_EQ(built, files);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << ErrorLines(log);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << ErrorLines(log);
 }
 
 TEST(ShippedTemplates, ReadmeExampleIsATemplate) {

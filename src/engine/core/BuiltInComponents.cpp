@@ -2,12 +2,14 @@
 
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/TweenComponents.h"
 
 namespace engine {
 
 void RegisterBuiltInComponents(ComponentRegistry& registry) {
     RegisterRenderComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterTweenComponents(registry);
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-// Drawing components, and the physics components once physics registers them.
+// Drawing, physics and tween components.
 void RegisterBuiltInComponents(ComponentRegistry& registry);
 
 }  // namespace engine

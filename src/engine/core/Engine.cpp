@@ -33,6 +33,14 @@ GameObject* FindActiveByTag(GameObject& object, std::string_view tag) {
     }
     return nullptr;
 }
+
+void CollectActiveByTag(GameObject& object, std::string_view tag, std::vector<GameObject*>& found) {
+    if (!object.ActiveInHierarchy()) return;
+    if (object.CompareTag(tag)) found.push_back(&object);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectActiveByTag(*object.Child(i), tag, found);
+    }
+}
 }  // namespace
 
 Engine::Engine(EngineSettings settings)
@@ -171,6 +179,15 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
         for (const auto& root : scene.m_roots) {
             if ((found = FindActiveByTag(*root, tag)) != nullptr) return true;
         }
+        return false;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    ForEachLoadedScene([&](Scene& scene) {
+        for (const auto& root : scene.m_roots) CollectActiveByTag(*root, tag, found);
         return false;
     });
     return found;

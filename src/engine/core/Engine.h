@@ -79,6 +79,8 @@ class Engine {
     // The first active object of that name (or "Root/Child" path) in the loaded scenes.
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
+    // Every active object of that tag in the loaded scenes, depth first.
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>

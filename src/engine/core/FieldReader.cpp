@@ -190,6 +190,12 @@ void FieldReader::Error(std::string_view message) const {
     Log::Error("# template {} : {}", m_strWhere, message);
 }
 
+void FieldReader::MissingComponent(const std::string& where, std::string_view field,
+                                   const GameObject& object, std::string_view typeName) {
+    Log::Error("# template {} : {} names {}, which has no {}", where, field, object.Name(),
+               typeName);
+}
+
 void FieldReader::BadValue(std::string_view field, std::string_view value,
                            std::string_view expected) const {
     Log::Error("# template {} : field {} = \"{}\" is not {}", m_strWhere, field, value, expected);

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
-
-class GameObject;
 
 class FieldReader {
   public:
@@ -52,6 +52,11 @@ class FieldReader {
     std::size_t ReferenceList(std::string_view field,
                               std::function<void(std::size_t index, GameObject&)> assign);
 
+    // A reference to an object of the template that carries a T, resolved like Reference;
+    // an object without one is logged with typeName and the field is left alone.
+    template <class T>
+    void ComponentReference(std::string_view field, Ref<T>& target, std::string_view typeName);
+
     // Logs a problem with this component's fields.
     void Error(std::string_view message) const;
 
@@ -64,11 +69,26 @@ class FieldReader {
     const std::string& Where() const { return m_strWhere; }
 
   private:
+    static void MissingComponent(const std::string& where, std::string_view field,
+                                 const GameObject& object, std::string_view typeName);
     void BadValue(std::string_view field, std::string_view value, std::string_view expected) const;
 
     std::map<std::string, std::string, std::less<>> m_fields;
     std::string m_strWhere;
     std::vector<PendingReference> m_references;
 };
+
+template <class T>
+void FieldReader::ComponentReference(std::string_view field, Ref<T>& target,
+                                     std::string_view typeName) {
+    Reference(field, [&target, where = m_strWhere, name = std::string(field),
+                      type = std::string(typeName)](GameObject& object) {
+        if (T* component = object.GetComponent<T>()) {
+            target = component;
+        } else {
+            MissingComponent(where, name, object, type);
+        }
+    });
+}
 
 }  // namespace engine

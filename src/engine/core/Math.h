@@ -27,6 +27,12 @@ struct Vector2 {
         return m > 1e-5f ? *this / m : Vector2{};
     }
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+    // current moved towards target by at most maxDelta, never past it.
+    static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
+        const Vector2 delta = target - current;
+        const float distance = delta.Magnitude();
+        return distance <= maxDelta ? target : current + delta * (maxDelta / distance);
+    }
 };
 
 struct Vector3 {
@@ -48,6 +54,12 @@ struct Vector3 {
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     static constexpr float Dot(const Vector3& a, const Vector3& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
+    // current moved towards target by at most maxDelta, never past it.
+    static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
+        const Vector3 delta = target - current;
+        const float distance = delta.Magnitude();
+        return distance <= maxDelta ? target : current + delta * (maxDelta / distance);
     }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Recorder.h"
 #include "support/HeadlessGame.h"
 
@@ -121,6 +123,24 @@ TEST(Lifetime, FindSkipsInactiveAndFollowsPaths) {
     root.SetActive(false);
     EXPECT_EQ(engine::Find("Hand"), nullptr);
     EXPECT_EQ(root.Find("Arm/Hand"), &hand);  // a relative path sees inactive objects
+}
+
+TEST(Lifetime, EveryActiveObjectOfATagIsFoundDepthFirst) {
+    testing_support::HeadlessGame game;
+    engine::GameObject& root = engine::NewObject("Root");
+    engine::GameObject& arm = engine::NewObject("Arm", &root);
+    engine::GameObject& hand = engine::NewObject("Hand", &arm);
+    engine::GameObject& leg = engine::NewObject("Leg", &root);
+    engine::GameObject& other = engine::NewObject("Other");
+    engine::GameObject& hidden = engine::NewObject("Hidden");
+    for (engine::GameObject* o : {&arm, &hand, &leg, &other, &hidden}) o->Tag("Player");
+    hidden.SetActive(false);
+    EXPECT_EQ(game.Engine().FindGameObjectsWithTag("Player"),
+              (std::vector<engine::GameObject*>{&arm, &hand, &leg, &other}));
+    arm.SetActive(false);
+    EXPECT_EQ(game.Engine().FindGameObjectsWithTag("Player"),
+              (std::vector<engine::GameObject*>{&leg, &other}));
+    EXPECT_TRUE(game.Engine().FindGameObjectsWithTag("Nobody").empty());
 }
 
 TEST(Lifetime, ShutdownHooksMayStillCreateObjects) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 
@@ -67,4 +68,16 @@ TEST(Device, LanguageFromLocale) {
     for (const auto& [locale, language] : cases) {
         EXPECT_EQ(engine::LanguageFromLocale(locale), language) << locale;
     }
+}
+
+TEST(Math, MoveTowardsStepsAtMostTheGivenDistanceAndNeverPasses) {
+    using engine::Vector2;
+    using engine::Vector3;
+    EXPECT_EQ(Vector2::MoveTowards({0, 0}, {3, 4}, 1.0f), (Vector2{0.6f, 0.8f}));
+    EXPECT_EQ(Vector2::MoveTowards({0, 0}, {3, 4}, 5.0f), (Vector2{3, 4}));
+    EXPECT_EQ(Vector2::MoveTowards({0, 0}, {3, 4}, 9.0f), (Vector2{3, 4}));
+    EXPECT_EQ(Vector2::MoveTowards({1, 1}, {1, 1}, 0.0f), (Vector2{1, 1}));
+    const Vector3 v = Vector3::MoveTowards({0, 0, 0}, {0, 0, 2}, 0.5f);
+    EXPECT_FLOAT_EQ(v.z, 0.5f);
+    EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {0, 0, 2}, 3.0f), (Vector3{0, 0, 2}));
 }

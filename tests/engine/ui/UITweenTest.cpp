@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/TemplateLoader.h"
 #include "engine/core/Time.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenColor.h"
@@ -128,4 +130,41 @@ TEST(UITween, BeginPlaysEachKindFromItsValueNow) {
     EXPECT_NEAR(sprite->Color().r, 0.8f, 1e-4f);
     EXPECT_NEAR(sprite->Alpha(), 0.8f, 1e-4f);
     EXPECT_NEAR(panel->Alpha(), 0.9f, 1e-4f);
+}
+
+TEST(UITween, TemplatesNameEachKindWithItsSettings) {
+    ui_test::UIFixture f;
+    engine::LogCapture log;
+    ASSERT_TRUE(engine::TemplateLoader::Load(f.game.Engine(), "Test/Tweened", R"(
+<Object name="Tweened">
+  <TweenPosition from="0 0" to="10 0 1" duration="0.5" delay="0.1" style="PingPong"
+                 method="EaseIn" ignoreTimeScale="false"/>
+  <TweenScale from="1 1" to="2 3"/>
+  <TweenRotation from="0" to="-360" style="Loop"/>
+  <TweenAlpha from="1" to="0"/>
+  <TweenColor from="#FF0000" to="#0000FF80"/>
+  <TweenWidth from="10" to="20" style="Sideways" method="Wobbly"/>
+</Object>)"));
+    engine::GameObject* object = f.game.Engine().Instantiate("Test/Tweened");
+    ASSERT_NE(object, nullptr);
+    const auto* position = object->GetComponent<engine::TweenPosition>();
+    EXPECT_EQ(position->To(), (engine::Vector3{10, 0, 1}));
+    EXPECT_EQ(position->Duration(), 0.5f);
+    EXPECT_EQ(position->Delay(), 0.1f);
+    EXPECT_EQ(position->Style(), UITweenStyle::PingPong);
+    EXPECT_EQ(position->Method(), engine::UITweenMethod::EaseIn);
+    EXPECT_FALSE(position->IgnoreTimeScale());
+    EXPECT_EQ(object->GetComponent<engine::TweenScale>()->To(), (engine::Vector2{2, 3}));
+    EXPECT_EQ(object->GetComponent<engine::TweenRotation>()->To(), -360.0f);
+    EXPECT_EQ(object->GetComponent<engine::TweenRotation>()->Style(), UITweenStyle::Loop);
+    EXPECT_EQ(object->GetComponent<engine::TweenAlpha>()->To(), 0.0f);
+    EXPECT_EQ(object->GetComponent<engine::TweenColor>()->From(), (engine::Color{1, 0, 0, 1}));
+    EXPECT_NEAR(object->GetComponent<engine::TweenColor>()->To().a, 128.0f / 255.0f, 1e-6f);
+    // Unknown names are reported and leave the defaults.
+    const auto* width = object->GetComponent<engine::TweenWidth>();
+    EXPECT_EQ(width->To(), 20.0f);
+    EXPECT_EQ(width->Style(), UITweenStyle::Once);
+    EXPECT_EQ(width->Method(), engine::UITweenMethod::Linear);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("style = \"Sideways\" is not one of Once, Loop, PingPong"));
 }
