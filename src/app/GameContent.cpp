@@ -17,6 +17,8 @@
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "ui/LobbyBackdrop.h"
+#include "ui/game/GameSceneContent.h"
+#include "ui/game/GameTutorial.h"
 
 namespace {
 
@@ -36,8 +38,12 @@ void RegisterScenes(engine::Engine& engine) {
         AddEventSystem();
         engine::NewObject("Backdrop").AddComponent<LobbyBackdrop>();
     });
-    // The play scenes get their content from their own managers.
-    for (const char* name : {"Game", "Quest", "Multi"}) {
+    engine.RegisterScene("Game", [](engine::Scene& scene) {
+        AddEventSystem();
+        BuildGameScene(scene);
+    });
+    // The other play scenes get their content from their own managers.
+    for (const char* name : {"Quest", "Multi"}) {
         engine.RegisterScene(name, [](engine::Scene&) { AddEventSystem(); });
     }
 }
@@ -61,6 +67,7 @@ void RegisterTemplates(engine::Engine& engine) {
         root.AddComponent<AdsManager>();
     });
     templates.Register("StageManager", StageManager::BuildTemplate);
+    templates.Register(GameTutorial::TEMPLATE_NAME, GameTutorial::BuildTemplate);
     RegisterBackGroundTemplates(templates);
 }
 
