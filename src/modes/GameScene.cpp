@@ -192,7 +192,7 @@ void GameScene::ResetRace() {
 
     m_fRaceTimer = 0.0f;
     m_nLastStar = 0;
-    SetText(labelRaceSpeed, "0.00");
+    SetText(labelRaceSpeed, "0.00", Color::White());
     SetText(labelRaceTime, "0.00", kClockCalm);
     SetFill(sprTimer, 1.0f);
     m_fMaxSpeed = 0.0f;

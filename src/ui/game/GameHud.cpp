@@ -137,7 +137,7 @@ void GameHud::BuildSpeed(GameScene& scene, GameObject& root) {
 }
 
 void GameHud::BuildStartPrompt(GameScene& scene, GameObject& root) {
-    GameObject& prompt = HudKit::Node("objGameStart", root, {0, -150});
+    GameObject& prompt = HudKit::Node("objGameStart", root, {0, -40});
     UILabel* title = HudKit::Label(prompt, "labelPress", {0, 0}, 46, Color::White(), 10,
                                    "PRESS TO START", Anchor::Center, true);
     title->Effect(engine::UITextEffect::Outline);
