@@ -140,6 +140,9 @@ int Play(int nLevel, std::vector<engine::ScriptedInputEvent> events, std::uint32
     engine::RenderSystem render(engine);
     platform::PlatformConfig config;
     config.dataFolder = data.Path();
+    // No full-page ad, so that the gold gained is the run's own.
+    config.interstitialFill = false;
+    config.videoFill = false;
     platform::PlatformServices::Get().Configure(config);
 
     RegisterGameContent(engine);
