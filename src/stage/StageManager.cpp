@@ -46,7 +46,10 @@ void StageManager::Awake() {
 
 void StageManager::BuildTemplate(engine::GameObject& root) {
     auto* manager = root.AddComponent<StageManager>();
-    engine::GameObject& start = engine::NewObject("StartZone", &root);
+    engine::GameObject* zone = engine::Engine::Current().Templates().Has(START_ZONE_TEMPLATE)
+                                   ? engine::Instantiate(START_ZONE_TEMPLATE, &root)
+                                   : nullptr;
+    engine::GameObject& start = zone != nullptr ? *zone : engine::NewObject("StartZone", &root);
     start.SetActive(false);
     engine::GameObject& finish = engine::NewObject("FinishLine", &root);
     finish.SetActive(false);

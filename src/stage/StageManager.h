@@ -28,6 +28,8 @@ class StageManager : public SceneSingleton<StageManager> {
     static constexpr int MAX_THEMA = 4;
     // Where the first block's left edge sits.
     static constexpr float BLOCK_START_X = 15.0f;
+    // The ground and hold the creature starts under, left of the first block.
+    static constexpr const char* START_ZONE_TEMPLATE = "Prefabs/Stage/StartZone";
 
     // The stage played when a level game starts with stage number 0.
     struct cTest {
