@@ -9,6 +9,8 @@
 #include "app/Global.h"
 #include "app/MsgBox.h"
 #include "app/SoundManager.h"
+#include "creature/EffectManager.h"
+#include "creature/TekkoAlone.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
 #include "engine/core/Engine.h"
@@ -220,7 +222,11 @@ void GameScene::CreateTekko() {
         engine::Log::Error("# No creature template for character {0}; playing character 1", nChar);
         nIndex = 0;
     }
-    m_transTekko = engine::Instantiate(templates[nIndex]);
+    engine::GameObject* tekko = engine::Instantiate(templates[nIndex]);
+    if (tekko == nullptr) return;
+    m_transTekko = tekko;
+    m_Tekko = tekko->GetComponent<TekkoAlone>();
+    if (TekkoAlone* role = m_Tekko.Get()) role->StartRace();
 }
 
 void GameScene::StartRace() {
@@ -677,10 +683,16 @@ engine::Coroutine GameScene::coAdminTest() {
 
 // ---- the creature ----
 
-// The creature's role and the revival effect come with the creature; until then an attempt
-// has its template only.
-void GameScene::StopTekko() {}
+void GameScene::StopTekko() {
+    if (TekkoAlone* tekko = m_Tekko.Get()) tekko->iStopFly();
+}
 
-void GameScene::FreezeTekko() {}
+void GameScene::FreezeTekko() {
+    if (TekkoAlone* tekko = m_Tekko.Get()) tekko->Pause(true);
+}
 
-void GameScene::PlayRevivalEffect() {}
+void GameScene::PlayRevivalEffect() {
+    if (engine::GameObject* tekko = m_transTekko.Get()) {
+        EffectManager::instance()->ItemUseRevival(tekko->transform());
+    }
+}

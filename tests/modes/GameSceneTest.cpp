@@ -1,5 +1,6 @@
 // The level scene through its public operations, the creature's reports among them: stars,
 // records, gold, unlocking, leaderboards, items, ad points and the weekly retry.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,13 +9,16 @@
 #include "app/CommonManager.h"
 #include "app/Global.h"
 #include "app/MsgBox.h"
+#include "creature/EffectManager.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
 #include "modes/GameScene.h"
+#include "stage/StageManager.h"
 #include "support/LevelGame.h"
 
 using testing_support::LevelGame;
@@ -339,6 +343,11 @@ TEST(GameScene, ARevivalSparesTheCreatureForOneSecond) {
     EXPECT_FALSE(scene.Fail(false));
     EXPECT_TRUE(log.Contains("> Consume Item : Revival"));
     EXPECT_EQ(Gold(), 70);
+    // The flash plays where the creature is.
+    const engine::GameObject* flash = EffectManager::instance()->objUseHp.Get();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->ActiveSelf());
+    EXPECT_EQ(flash->transform().Position().x, scene.TEKKO()->transform().Position().x);
     g.RaceOnTo(5.9f);
     EXPECT_FALSE(scene.Fail(false));
     EXPECT_EQ(Gold(), 70);  // the one item covers the whole second
@@ -540,4 +549,70 @@ TEST(GameScene, AdminToolsStayWithinTheirStages) {
         }
         EXPECT_EQ(GameSettings::instance()->STAGE_NO(), c.nAfter) << c.nStageNo;
     }
+}
+
+TEST(GameSceneRun, APlayedRunReachesTheGoalAndKeepsOnlyBetterRecords) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10, .bSignIn = true});
+    GameScene& scene = g.Scene();
+    ASSERT_NE(scene.TEKKO(), nullptr);
+    engine::LogCapture log;
+    g.PressRhythm(20, 10, 60);  // quick swings
+    ASSERT_TRUE(g.PlayOut());
+    ASSERT_TRUE(Shown(scene.m_Success.objRoot));
+    const float fFirst = scene.RACE_TIMER();
+    const int nStars = scene.LAST_STAR();
+    EXPECT_EQ(nStars, GameScene::StarOfRate((6.0f - fFirst) / 3.0f)) << fFirst;
+    EXPECT_GE(nStars, 2);
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(510), GameScene::TimeScore(fFirst));
+    EXPECT_EQ(PrefsManager::GetLevelBestStar(510), nStars);
+    EXPECT_GT(scene.MAX_SPEED(), 5.0f);
+    EXPECT_EQ(PrefsManager::GetLevelBestSpeedString(510), fmt::format("{:.2f}", scene.MAX_SPEED()));
+    EXPECT_EQ(DataManager::instance()->LEVEL(), 11);
+    EXPECT_TRUE(log.Contains(fmt::format("> Submit Score[10] : {}", GameScene::TimeScore(fFirst))));
+
+    // Long, lazy swings: a slower finish leaves the records as they were.
+    log.Clear();
+    scene.OnClickRetryGame();
+    ASSERT_NE(scene.TEKKO(), nullptr);
+    g.PressRhythm(60, 5, 60);
+    ASSERT_TRUE(g.PlayOut());
+    ASSERT_TRUE(Shown(scene.m_Success.objRoot));
+    EXPECT_GT(scene.RACE_TIMER(), fFirst);
+    EXPECT_LE(scene.LAST_STAR(), nStars);
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(510), GameScene::TimeScore(fFirst));
+    EXPECT_EQ(PrefsManager::GetLevelBestStar(510), nStars);
+    EXPECT_FALSE(Shown(scene.m_Success.objBest));
+    EXPECT_FALSE(log.Contains("> Submit Score["));
+}
+
+TEST(GameSceneRun, TheCameraFollowsTheCreatureWithinTheStage) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10});
+    GameScene& scene = g.Scene();
+    EXPECT_FLOAT_EQ(scene.cameraMain->transform().Position().x, GameScene::CAMERA_LEAD_X);
+    g.PressRhythm(20, 10, 60);
+    float fLastX = scene.cameraMain->transform().Position().x;
+    bool bFollowed = false;
+    g.Player().RunFrames(150, [&](int) {
+        const engine::Vector3 at = scene.cameraMain->transform().Position();
+        EXPECT_FLOAT_EQ(at.y, 0.0f);  // a level theme-1 stage: the camera stays level
+        // The creature's place is held to the finish line's x - 12, then looked ahead of.
+        EXPECT_LE(at.x, StageManager::instance()->GetFinishLineX() - 12.0f +
+                            GameScene::CAMERA_LEAD_X + 1e-3f);
+        bFollowed = bFollowed || at.x > fLastX;
+        fLastX = at.x;
+    });
+    EXPECT_TRUE(bFollowed);
+}
+
+TEST(GameSceneRun, PausingFreezesTheCreature) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10});
+    GameScene& scene = g.Scene();
+    g.PressRhythm(20, 10, 3);
+    g.Game().RunFrames(40);
+    ASSERT_EQ(scene.STATUS(), GameState::Race);
+    scene.OnClickTogglePause();
+    const engine::Vector3 at = scene.TEKKO()->transform().Position();
+    g.Game().RunFrames(50);
+    EXPECT_EQ(scene.TEKKO()->transform().Position().x, at.x);
+    EXPECT_EQ(scene.TEKKO()->transform().Position().y, at.y);
 }

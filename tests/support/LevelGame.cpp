@@ -63,6 +63,22 @@ void LevelGame::Finish(float fSeconds) {
     EXPECT_TRUE(RunUntilButtons());
 }
 
+void LevelGame::PressRhythm(int nHold, int nGap, int nCount) {
+    int frame = m_player.NextFrame();
+    for (int i = 0; i < nCount; ++i) {
+        m_player.Script().Press(frame);
+        m_player.Script().Release(frame + nHold);
+        frame += nHold + nGap;
+    }
+}
+
+bool LevelGame::PlayOut() {
+    constexpr int kFrames = (30 + 10) * 50;
+    return m_game.RunUntil(
+        [this] { return Scene().STATUS() == GameState::End && !Scene().IS_BUTTONS_BLOCKED(); },
+        kFrames);
+}
+
 bool LevelGame::RunUntilButtons(int maxFrames) {
     return m_game.RunUntil([this] { return !Scene().IS_BUTTONS_BLOCKED(); }, maxFrames);
 }

@@ -1,13 +1,15 @@
-// The level scene in a headless game: the shared managers of the shipped build, the stage
-// table of tests/fixtures/game (flat one-block stages rated from 30 s down to 10 s), a player
-// at a given level, and helpers to race for a time and to finish.
+// The level scene in a headless game with physics and scripted input: the shared managers of
+// the shipped build, the stage table of tests/fixtures/game (flat one-block stages rated from
+// 30 s down to 10 s), a player at a given level, and helpers to race for a time, to finish,
+// and to play a rhythm of presses.
 #pragma once
 
 #include <string>
 
 #include "modes/GameScene.h"
 #include "platform/LocalGameServices.h"
-#include "support/HeadlessGame.h"
+#include "support/PhysicsGame.h"
+#include "support/ScriptedPlayer.h"
 
 namespace testing_support {
 
@@ -24,7 +26,8 @@ class LevelGame {
   public:
     explicit LevelGame(LevelGameOptions options = {});
 
-    HeadlessGame& Game() { return m_game; }
+    PhysicsGame& Game() { return m_game; }
+    ScriptedPlayer& Player() { return m_player; }
     GameScene& Scene() { return *GameScene::instance(); }
     platform::LocalGameServices& Services();
 
@@ -37,9 +40,15 @@ class LevelGame {
     void Finish(float fSeconds);
     // Runs frames until the result buttons can be pressed; false if they never came back.
     bool RunUntilButtons(int maxFrames = 2000);
+    // From the next frame on: nCount presses, each held nHold frames, nGap frames apart.
+    void PressRhythm(int nHold, int nGap, int nCount);
+    // Runs until the run has ended and its buttons are back; false if it did not within
+    // the stage's time limit and the result's wait.
+    bool PlayOut();
 
   private:
-    HeadlessGame m_game{{.registerGame = true}};
+    PhysicsGame m_game{{.registerGame = true}};
+    ScriptedPlayer m_player{m_game};
     double m_tStart = 0.0;
 };
 

@@ -20,6 +20,7 @@ using engine::Vector2;
 constexpr Vector2 kViewCover{2.0f * kGameViewHalfHeight * engine::Camera::kAspect + 8.0f,
                              2.0f * kGameViewHalfHeight + 8.0f};
 constexpr float kCameraZ = -10.0f;
+constexpr const char* kEffectManagerTemplate = "EffectManager";
 // The overlay camera looks at a place of its own, far from any stage.
 constexpr engine::Vector3 kOverlayPlace{0.0f, -1000.0f, kCameraZ};
 
@@ -60,6 +61,7 @@ void BuildGameScene(engine::Scene&) {
     auto* cameraOverlay = overlay.AddComponent<engine::Camera>();
     cameraOverlay->OrthographicSize(kGameViewHalfHeight);
     engine::NewObject("Clones");
+    engine::Instantiate(kEffectManagerTemplate);
 
     GameObject& object = engine::NewObject("GameScene");
     auto* scene = object.AddComponent<GameScene>();
