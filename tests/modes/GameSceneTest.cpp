@@ -616,3 +616,29 @@ TEST(GameSceneRun, PausingFreezesTheCreature) {
     EXPECT_EQ(scene.TEKKO()->transform().Position().x, at.x);
     EXPECT_EQ(scene.TEKKO()->transform().Position().y, at.y);
 }
+
+TEST(GameSceneRun, TheAdminTestRunSweepsTheCameraAlongTheStage) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10, .bAdminView = true});
+    GameScene& scene = g.Scene();
+    EXPECT_TRUE(Shown(scene.m_Admin.objRoot));
+    scene.OnClickAdminTest();
+    g.Game().RunFrames(2);
+    EXPECT_FLOAT_EQ(scene.MAX_TIMER(), 60.0f);
+    EXPECT_EQ(scene.STATUS(), GameState::Race);
+    EXPECT_FALSE(scene.TEKKO()->ActiveSelf());
+    g.Game().RunFrames(500);  // 0.07 a frame to the finish line at x = 30
+    EXPECT_NEAR(scene.TEKKO()->transform().Position().x, StageManager::instance()->GetFinishLineX(),
+                0.1f);
+    EXPECT_GT(scene.cameraMain->transform().Position().x, 20.0f);
+}
+
+TEST(GameScene, TheAdminViewShowsHowTheStarsWereRated) {
+    LevelGame g({.bAdminView = true});
+    GameScene& scene = g.Scene();
+    g.Finish(20.0f);
+    EXPECT_TRUE(Shown(scene.m_Success.labelAdminStar));
+    EXPECT_EQ(Text(scene.m_Success.labelAdminStar), "Cur: 2(0.50), Best 0 => Update");
+    scene.OnClickRetryGame();
+    g.Finish(20.0f);
+    EXPECT_EQ(Text(scene.m_Success.labelAdminStar), "Cur: 2(0.50), Best 2");
+}

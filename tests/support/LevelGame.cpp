@@ -37,6 +37,7 @@ LevelGame::LevelGame(LevelGameOptions options) {
             Services().RegisterBoard(rank.szId, gRankManager::IsHigherBetter(nRankNo));
         }
     }
+    Global::IS_ADMIN_VIEW = options.bAdminView;
     m_game.Engine().LoadSceneNow("Game");
     m_game.RunFrames(1);  // the first attempt is set up
 }

@@ -20,6 +20,7 @@ struct LevelGameOptions {
     int nGold = 0;
     int nAdsPoint = 0;
     bool bSignIn = false;  // signed in to the local game services, every board registered
+    bool bAdminView = false;
 };
 
 class LevelGame {
