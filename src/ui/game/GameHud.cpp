@@ -6,8 +6,6 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
 #include "modes/GameScene.h"
@@ -55,9 +53,7 @@ engine::UIToggle* ItemToggle(GameObject& parent, const char* name, Vector2 at,
 }  // namespace
 
 void GameHud::Build(GameScene& scene, GameObject& parent) {
-    GameObject& root = HudKit::Node("HUD", parent);
-    root.AddComponent<engine::UIRoot>();
-    root.AddComponent<engine::UIPanel>()->Depth(PANEL_DEPTH);
+    GameObject& root = HudKit::Root("HUD", parent, PANEL_DEPTH);
     BuildHeaders(scene, root);
     BuildClock(scene, root);
     BuildSpeed(scene, root);
@@ -67,34 +63,36 @@ void GameHud::Build(GameScene& scene, GameObject& parent) {
 }
 
 void GameHud::BuildHeaders(GameScene& scene, GameObject& root) {
-    GameObject& level = HudKit::Node("LevelHeader", root, {-620, 300});
-    HudKit::Shape(level, "sprBack", ShapeKind::RoundedBox, {150, 0}, {330, 116}, kHudBack, 0);
-    scene.m_Level.objRoot = &level;
-    scene.m_Level.labelStage = HudKit::Label(level, "labelStage", {12, 30}, 34, Color::White(), 10,
-                                             {}, Anchor::Left, true);
-    HudKit::Label(level, "labelBestTimeCaption", {12, -8}, 20, HudKit::kMuted, 10, "BEST TIME",
-                  Anchor::Left);
-    scene.m_Level.labelBestTime =
-        HudKit::Label(level, "labelBestTime", {170, -8}, 24, Color::White(), 10, {}, Anchor::Left);
-    HudKit::Label(level, "labelBestSpeedCaption", {12, -38}, 20, HudKit::kMuted, 10, "TOP SPEED",
-                  Anchor::Left);
-    scene.m_Level.labelBestSpeed = HudKit::Label(level, "labelBestSpeed", {170, -38}, 24,
-                                                 Color::White(), 10, {}, Anchor::Left);
+    const Header level = BuildHeader(root, "LevelHeader", Color::White(), "BEST TIME", "TOP SPEED");
+    scene.m_Level.objRoot = level.root;
+    scene.m_Level.labelStage = level.title;
+    scene.m_Level.labelBestTime = level.first;
+    scene.m_Level.labelBestSpeed = level.second;
 
-    GameObject& weekly = HudKit::Node("WeeklyHeader", root, {-620, 300});
-    HudKit::Shape(weekly, "sprBack", ShapeKind::RoundedBox, {150, 0}, {330, 116}, kHudBack, 0);
-    weekly.SetActive(false);
-    scene.m_Weekly.objRoot = &weekly;
-    HudKit::Label(weekly, "labelTitle", {12, 30}, 34, HudKit::kGold, 10, "WEEKLY", Anchor::Left,
-                  true);
-    HudKit::Label(weekly, "labelBestCaption", {12, -8}, 20, HudKit::kMuted, 10, "MY BEST",
-                  Anchor::Left);
-    scene.m_Weekly.labelBest =
-        HudKit::Label(weekly, "labelBest", {170, -8}, 24, Color::White(), 10, {}, Anchor::Left);
-    HudKit::Label(weekly, "labelWorldCaption", {12, -38}, 20, HudKit::kMuted, 10, "WORLD BEST",
-                  Anchor::Left);
-    scene.m_Weekly.labelWorld =
-        HudKit::Label(weekly, "labelWorld", {170, -38}, 24, Color::White(), 10, {}, Anchor::Left);
+    const Header weekly = BuildHeader(root, "WeeklyHeader", HudKit::kGold, "MY BEST", "WORLD BEST");
+    weekly.title->Text("WEEKLY");
+    weekly.root->SetActive(false);
+    scene.m_Weekly.objRoot = weekly.root;
+    scene.m_Weekly.labelBest = weekly.first;
+    scene.m_Weekly.labelWorld = weekly.second;
+}
+
+GameHud::Header GameHud::BuildHeader(GameObject& root, const char* name, const Color& titleColor,
+                                     const char* firstCaption, const char* secondCaption) {
+    Header header;
+    header.root = &HudKit::Node(name, root, {-620, 300});
+    GameObject& card = *header.root;
+    HudKit::Shape(card, "sprBack", ShapeKind::RoundedBox, {150, 0}, {330, 116}, kHudBack, 0);
+    header.title =
+        HudKit::Label(card, "labelTitle", {12, 30}, 34, titleColor, 10, {}, Anchor::Left, true);
+    const auto row = [&card](const char* caption, float y) {
+        HudKit::Label(card, "labelCaption", {12, y}, 20, HudKit::kMuted, 10, caption, Anchor::Left);
+        return HudKit::Label(card, "labelValue", {170, y}, 24, Color::White(), 10, {},
+                             Anchor::Left);
+    };
+    header.first = row(firstCaption, -8);
+    header.second = row(secondCaption, -38);
+    return header;
 }
 
 void GameHud::BuildClock(GameScene& scene, GameObject& root) {

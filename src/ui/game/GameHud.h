@@ -4,9 +4,12 @@
 // fields and handlers.
 #pragma once
 
+#include "engine/render/Color.h"
+
 namespace engine {
 class GameObject;
-}
+class UILabel;
+}  // namespace engine
 
 class GameScene;
 
@@ -17,7 +20,18 @@ class GameHud {
     static void Build(GameScene& scene, engine::GameObject& parent);
 
   private:
+    // A card at the top left: a title line and two captioned values under it.
+    struct Header {
+        engine::GameObject* root = nullptr;
+        engine::UILabel* title = nullptr;
+        engine::UILabel* first = nullptr;
+        engine::UILabel* second = nullptr;
+    };
+
     static void BuildHeaders(GameScene& scene, engine::GameObject& root);
+    static Header BuildHeader(engine::GameObject& root, const char* name,
+                              const engine::Color& titleColor, const char* firstCaption,
+                              const char* secondCaption);
     static void BuildClock(GameScene& scene, engine::GameObject& root);
     static void BuildSpeed(GameScene& scene, engine::GameObject& root);
     static void BuildStartPrompt(GameScene& scene, engine::GameObject& root);

@@ -2,8 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "modes/GameScene.h"
 #include "ui/game/HudKit.h"
@@ -43,9 +41,7 @@ GameObject& Badge(GameObject& parent, const char* name, Vector2 at, Vector2 size
 }  // namespace
 
 void GameResultPanels::Build(GameScene& scene, GameObject& parent) {
-    GameObject& root = HudKit::Node("ResultPanels", parent);
-    root.AddComponent<engine::UIRoot>();
-    root.AddComponent<engine::UIPanel>()->Depth(PANEL_DEPTH);
+    GameObject& root = HudKit::Root("ResultPanels", parent, PANEL_DEPTH);
     BuildSuccess(scene, root);
     BuildRetry(scene, root);
 }

@@ -4,8 +4,6 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "ui/game/HudKit.h"
 
@@ -14,8 +12,7 @@ using engine::GameObject;
 using engine::ShapeKind;
 
 void GameTutorial::BuildTemplate(GameObject& root) {
-    root.AddComponent<engine::UIRoot>();
-    root.AddComponent<engine::UIPanel>()->Depth(PANEL_DEPTH);
+    HudKit::MakeRoot(root, PANEL_DEPTH);
     HudKit::Veil(root, 0.6f);
     HudKit::Shape(root, "sprFrame", ShapeKind::RoundedBox, {0, 40}, {760, 400}, HudKit::kInk, 1);
     HudKit::Shape(root, "sprPanel", ShapeKind::RoundedBox, {0, 40}, {744, 384}, HudKit::kPanel, 2);

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 
 using engine::Color;
@@ -16,6 +18,17 @@ GameObject& HudKit::Node(const char* name, GameObject& parent, Vector2 at) {
     GameObject& node = engine::NewObject(name, &parent);
     node.transform().LocalPosition(at);
     return node;
+}
+
+GameObject& HudKit::Root(const char* name, GameObject& parent, int nDepth) {
+    GameObject& root = Node(name, parent);
+    MakeRoot(root, nDepth);
+    return root;
+}
+
+void HudKit::MakeRoot(GameObject& object, int nDepth) {
+    object.AddComponent<engine::UIRoot>();
+    object.AddComponent<engine::UIPanel>()->Depth(nDepth);
 }
 
 UISprite* HudKit::Shape(GameObject& parent, const char* name, engine::ShapeKind kind, Vector2 at,

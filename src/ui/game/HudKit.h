@@ -30,6 +30,9 @@ class HudKit {
 
     static engine::GameObject& Node(const char* name, engine::GameObject& parent,
                                     engine::Vector2 at = {});
+    // The top of a screen: drawn over the world, over the screens of lower depth.
+    static engine::GameObject& Root(const char* name, engine::GameObject& parent, int nDepth);
+    static void MakeRoot(engine::GameObject& object, int nDepth);
     // A shape on its own node.
     static engine::UISprite* Shape(engine::GameObject& parent, const char* name,
                                    engine::ShapeKind kind, engine::Vector2 at, engine::Vector2 size,
