@@ -556,12 +556,12 @@ TEST(GameSceneRun, APlayedRunReachesTheGoalAndKeepsOnlyBetterRecords) {
     GameScene& scene = g.Scene();
     ASSERT_NE(scene.TEKKO(), nullptr);
     engine::LogCapture log;
-    g.PressRhythm(20, 10, 60);  // quick swings
+    g.PressRhythm(20, 10, 12);  // quick swings
     ASSERT_TRUE(g.PlayOut());
     ASSERT_TRUE(Shown(scene.m_Success.objRoot));
     const float fFirst = scene.RACE_TIMER();
     const int nStars = scene.LAST_STAR();
-    EXPECT_EQ(nStars, GameScene::StarOfRate((6.0f - fFirst) / 3.0f)) << fFirst;
+    EXPECT_EQ(nStars, GameScene::StarOfRate((12.0f - fFirst) / 9.0f)) << fFirst;
     EXPECT_GE(nStars, 2);
     EXPECT_EQ(PrefsManager::GetLevelBestScore(510), GameScene::TimeScore(fFirst));
     EXPECT_EQ(PrefsManager::GetLevelBestStar(510), nStars);
@@ -570,14 +570,18 @@ TEST(GameSceneRun, APlayedRunReachesTheGoalAndKeepsOnlyBetterRecords) {
     EXPECT_EQ(DataManager::instance()->LEVEL(), 11);
     EXPECT_TRUE(log.Contains(fmt::format("> Submit Score[10] : {}", GameScene::TimeScore(fFirst))));
 
-    // Long, lazy swings: a slower finish leaves the records as they were.
+    // A tap that starts the clock, three seconds idle, the same swings: a slower finish
+    // leaves the records as they were.
+    g.RunOutPresses();
     log.Clear();
     scene.OnClickRetryGame();
     ASSERT_NE(scene.TEKKO(), nullptr);
-    g.PressRhythm(60, 5, 60);
+    g.PressRhythm(2, 0, 1);
+    g.Game().RunFrames(150);
+    g.PressRhythm(20, 10, 12);
     ASSERT_TRUE(g.PlayOut());
     ASSERT_TRUE(Shown(scene.m_Success.objRoot));
-    EXPECT_GT(scene.RACE_TIMER(), fFirst);
+    EXPECT_GT(scene.RACE_TIMER(), fFirst + 1.0f);
     EXPECT_LE(scene.LAST_STAR(), nStars);
     EXPECT_EQ(PrefsManager::GetLevelBestScore(510), GameScene::TimeScore(fFirst));
     EXPECT_EQ(PrefsManager::GetLevelBestStar(510), nStars);

@@ -64,17 +64,22 @@ void LevelGame::Finish(float fSeconds) {
     EXPECT_TRUE(RunUntilButtons());
 }
 
-void LevelGame::PressRhythm(int nHold, int nGap, int nCount) {
+void LevelGame::PressRhythm(int nHold, int nGap, int nCount, int nFirstHold) {
     int frame = m_player.NextFrame();
     for (int i = 0; i < nCount; ++i) {
+        const int nHeld = i == 0 && nFirstHold > 0 ? nFirstHold : nHold;
         m_player.Script().Press(frame);
-        m_player.Script().Release(frame + nHold);
-        frame += nHold + nGap;
+        m_player.Script().Release(frame + nHeld);
+        frame += nHeld + nGap;
     }
 }
 
+void LevelGame::RunOutPresses() {
+    while (m_player.Script().Remaining() > 0) m_game.RunFrames(1);
+}
+
 bool LevelGame::PlayOut() {
-    constexpr int kFrames = (30 + 10) * 50;
+    constexpr int kFrames = (30 + 10) * 50;  // the longest time limit of the fixture, and more
     return m_game.RunUntil(
         [this] { return Scene().STATUS() == GameState::End && !Scene().IS_BUTTONS_BLOCKED(); },
         kFrames);

@@ -41,8 +41,11 @@ class LevelGame {
     void Finish(float fSeconds);
     // Runs frames until the result buttons can be pressed; false if they never came back.
     bool RunUntilButtons(int maxFrames = 2000);
-    // From the next frame on: nCount presses, each held nHold frames, nGap frames apart.
-    void PressRhythm(int nHold, int nGap, int nCount);
+    // From the next frame on: nCount presses, each held nHold frames (the first nFirstHold
+    // frames when given), nGap frames apart.
+    void PressRhythm(int nHold, int nGap, int nCount, int nFirstHold = 0);
+    // Runs frames until every scheduled press and release has been played.
+    void RunOutPresses();
     // Runs until the run has ended and its buttons are back; false if it did not within
     // the stage's time limit and the result's wait.
     bool PlayOut();
