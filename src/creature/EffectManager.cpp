@@ -17,8 +17,10 @@ void EffectManager::Awake() {
     m_poolCrash.Init(prefabCrash, POOL_COUNT, root);
     if (engine::GameObject* mark = objQuestOk.Get()) {
         if (auto* tween = mark->GetComponent<engine::TweenPosition>()) {
-            m_questOkFinished =
-                engine::Subscription(tween->OnFinished, [this] { OnFinishQuestOkffect(); });
+            // The tween's event goes with the marker, which may go before or after us.
+            tween->OnFinished.Subscribe([self = engine::Ref<EffectManager>(this)] {
+                if (self) self->OnFinishQuestOkffect();
+            });
         }
     }
 }

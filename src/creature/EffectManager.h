@@ -7,7 +7,6 @@
 
 #include "app/SceneSingleton.h"
 #include "creature/ObjectPool.h"
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -63,5 +62,4 @@ class EffectManager : public SceneSingleton<EffectManager> {
     ObjectPool m_poolItem;
     ObjectPool m_poolWaterSplash;
     ObjectPool m_poolCrash;
-    engine::Subscription m_questOkFinished;
 };

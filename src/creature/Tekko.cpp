@@ -171,7 +171,12 @@ void Tekko::GrapplingOn() {
         mark->transform().Position({hit.point.x, hit.point.y, mark->transform().Position().z});
     }
     if (engine::ParticleSystem* particles = m_partGrapMark.Get()) particles->Play();
-    if (engine::LineRenderer* line = m_Rope.lineRope.Get()) line->Enabled(true);
+    if (engine::LineRenderer* line = m_Rope.lineRope.Get()) {
+        // Where the rope holds even without a mark to follow.
+        if (line->PositionCount() < 2) line->PositionCount(2);
+        line->SetPosition(1, {hit.point.x, hit.point.y, 0.0f});
+        line->Enabled(true);
+    }
     if (engine::TargetJoint2D* joint = HandJoint(m_nHandNo)) {
         // Pull at once: the next physics step may come before this frame's rope drawing.
         joint->Target(hit.point);
@@ -293,7 +298,6 @@ void Tekko::LateUpdate() {
     if (IsGrappling()) {
         const engine::Vector3 mark = GrapMarkPosition();
         engine::LineRenderer& line = *m_Rope.lineRope;
-        if (line.PositionCount() < 2) line.PositionCount(2);
         line.SetPosition(0, HandPosition());
         line.SetPosition(1, mark);
         if (engine::TargetJoint2D* joint = HandJoint(m_nHandNo)) joint->Target(mark.XY());

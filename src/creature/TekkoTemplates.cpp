@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/SoundManager.h"
+#include "creature/EffectArt.h"
 #include "creature/EffectPlayer.h"
 #include "creature/RopeDebris.h"
 #include "creature/Tekko.h"
@@ -125,15 +126,6 @@ Vector3 HandAt(Vector2 shoulder, float degrees) {
     return {p.x, p.y, 0.0f};
 }
 
-void Sprite(GameObject& object, engine::ShapeKind shape, Vector2 size, const Color& color,
-            int order) {
-    auto* sprite = object.AddComponent<engine::SpriteRenderer>();
-    sprite->Sprite(engine::RenderWorld::Get().Shape(shape));
-    sprite->Size(size);
-    sprite->Color(color);
-    sprite->SortingOrder(order);
-}
-
 engine::Rigidbody2D* Body(GameObject& object, float mass, float drag, float angularDrag) {
     auto* body = object.AddComponent<engine::Rigidbody2D>();
     body->Simulated(false);
@@ -162,42 +154,14 @@ GameObject& Part(GameObject& root, const std::string& name, Vector3 position, fl
     return part;
 }
 
-engine::ParticleSystem& Particles(GameObject& object, const engine::ParticleSettings& settings,
-                                  int order) {
-    auto* particles = object.AddComponent<engine::ParticleSystem>();
-    particles->Settings(settings);
-    particles->SpriteShape(engine::RenderWorld::Get().Shape(engine::ShapeKind::Circle));
-    particles->SortingOrder(order);
-    return *particles;
-}
-
 GameObject& Fx(GameObject& root, const std::string& name, Vector3 at,
                const engine::ParticleSettings& settings, float rotation = 0.0f) {
     GameObject& fx = engine::NewObject(name, &root);
     fx.transform().LocalPosition(at);
     fx.transform().LocalRotation(rotation);
-    Particles(fx, settings, kOrderNear + 2);
+    AddParticles(fx, settings, kOrderNear + 2);
     fx.AddComponent<EffectPlayer>();
     return fx;
-}
-
-engine::ParticleSettings Stream(int perSecond, float lifetime, float speedMin, float speedMax,
-                                float spread, float startSize, float endSize, Color start,
-                                Color end, float gravity = 0.0f) {
-    engine::ParticleSettings s;
-    s.burstCount = 0;
-    s.emissionRate = static_cast<float>(perSecond);
-    s.loop = true;
-    s.lifetime = lifetime;
-    s.speedMin = speedMin;
-    s.speedMax = speedMax;
-    s.spreadDegrees = spread;
-    s.startSize = startSize;
-    s.endSize = endSize;
-    s.startColor = start;
-    s.endColor = end;
-    s.gravity = gravity;
-    return s;
 }
 
 // The poses the animator holds while the creature is not flying, one key per part.
@@ -246,11 +210,12 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
     torso->Offset(kBodyCentre);
     GameObject& torsoLook = engine::NewObject("Look", &root);
     torsoLook.transform().LocalPosition({kBodyCentre.x, kBodyCentre.y, 0.0f});
-    Sprite(torsoLook, engine::ShapeKind::Circle, {2 * kBodyRadius, 2 * kBodyRadius}, look.body,
-           kOrderBody);
+    AddShapeSprite(torsoLook, engine::ShapeKind::Circle, {2 * kBodyRadius, 2 * kBodyRadius},
+                   look.body, kOrderBody);
     GameObject& band = engine::NewObject("Band", &torsoLook);
     band.transform().LocalPosition({0.0f, -0.12f, 0.0f});
-    Sprite(band, engine::ShapeKind::RoundedBox, {0.78f, 0.12f}, look.accent, kOrderBody + 1);
+    AddShapeSprite(band, engine::ShapeKind::RoundedBox, {0.78f, 0.12f}, look.accent,
+                   kOrderBody + 1);
 
     const engine::AnimatorState stand = PoseState(kStand, fHeight);
 
@@ -258,14 +223,14 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
     tekko.rigidParts.emplace_back(Body(head, kHeadMass, kPartDrag, kPartAngularDrag));
     head.AddComponent<engine::CircleCollider2D>()->Radius(kHeadRadius);
     Hinge(head, main, {0.0f, kNeck.y - head.transform().LocalPosition().y}, -25.0f, 25.0f);
-    Sprite(head, engine::ShapeKind::Circle, {2 * kHeadRadius, 2 * kHeadRadius}, look.body,
-           kOrderBody + 2);
+    AddShapeSprite(head, engine::ShapeKind::Circle, {2 * kHeadRadius, 2 * kHeadRadius}, look.body,
+                   kOrderBody + 2);
     GameObject& eye = engine::NewObject("Eye", &head);
     eye.transform().LocalPosition({0.13f, 0.05f, 0.0f});
-    Sprite(eye, engine::ShapeKind::Circle, {0.16f, 0.16f}, Color::White(), kOrderBody + 3);
+    AddShapeSprite(eye, engine::ShapeKind::Circle, {0.16f, 0.16f}, Color::White(), kOrderBody + 3);
     GameObject& pupil = engine::NewObject("Pupil", &eye);
     pupil.transform().LocalPosition({0.03f, 0.0f, 0.0f});
-    Sprite(pupil, engine::ShapeKind::Circle, {0.08f, 0.08f}, look.accent, kOrderBody + 4);
+    AddShapeSprite(pupil, engine::ShapeKind::Circle, {0.08f, 0.08f}, look.accent, kOrderBody + 4);
 
     for (int i = 0; i < 2; ++i) {
         const int order = i == 0 ? kOrderFar : kOrderNear;
@@ -274,7 +239,8 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
         tekko.rigidParts.emplace_back(armBody);
         arm.AddComponent<engine::BoxCollider2D>()->Size({kArmWidth, kArmLength});
         Hinge(arm, main, {0.0f, 0.5f * kArmLength}, 0.0f, 0.0f);
-        Sprite(arm, engine::ShapeKind::RoundedBox, {kArmWidth, kArmLength}, look.limb, order);
+        AddShapeSprite(arm, engine::ShapeKind::RoundedBox, {kArmWidth, kArmLength}, look.limb,
+                       order);
 
         GameObject& hand = PlacePart(root, stand, i == 0 ? "Hand_0" : "Hand_1");
         tekko.rigidParts.emplace_back(Body(hand, kHandMass, kPartDrag, kPartAngularDrag));
@@ -284,8 +250,8 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
         pull->Frequency(kSpringFrequency);
         pull->DampingRatio(kSpringDamping);
         pull->Enabled(false);
-        Sprite(hand, engine::ShapeKind::Circle, {2 * kHandRadius, 2 * kHandRadius}, look.accent,
-               order + 1);
+        AddShapeSprite(hand, engine::ShapeKind::Circle, {2 * kHandRadius, 2 * kHandRadius},
+                       look.accent, order + 1);
         tekko.transHands[i] = &hand;
 
         const float legLength = kLegLength + fHeight;
@@ -293,7 +259,8 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
         tekko.rigidParts.emplace_back(Body(leg, kLegMass, kPartDrag, kPartAngularDrag));
         leg.AddComponent<engine::BoxCollider2D>()->Size({kLegWidth, legLength});
         Hinge(leg, main, {0.0f, 0.5f * legLength}, -60.0f, 100.0f);
-        Sprite(leg, engine::ShapeKind::RoundedBox, {kLegWidth, legLength}, look.limb, order);
+        AddShapeSprite(leg, engine::ShapeKind::RoundedBox, {kLegWidth, legLength}, look.limb,
+                       order);
     }
 
     auto* animator = root.AddComponent<engine::Animator>();
@@ -318,47 +285,73 @@ void BuildRope(GameObject& root, Tekko& tekko, const Look& look) {
     tekko.m_Audio.audioGrap = engine::AudioClip::Load(SoundManager::GRAP_CLIP_PATH);
 }
 
+// A stream of particles while shown.
+engine::ParticleSettings Stream(engine::ParticleSettings settings, float fPerSecond) {
+    settings.burstCount = 0;
+    settings.emissionRate = fPerSecond;
+    settings.loop = true;
+    return settings;
+}
+
 void BuildEffects(GameObject& root, Tekko& tekko, const Look& look) {
     const Vector3 centre{kBodyCentre.x, kBodyCentre.y, 0.0f};
     // Streaks left behind, pointing backwards.
-    tekko.m_Fx.objSpeed =
-        &Fx(root, "FxSpeed", centre,
-            Stream(40, 0.25f, 0.3f, 0.8f, 30.0f, 0.14f, 0.02f, Color::White().WithAlpha(0.7f),
-                   Color::White().WithAlpha(0.0f)),
-            90.0f);
+    tekko.m_Fx.objSpeed = &Fx(root, "FxSpeed", centre,
+                              Stream({.lifetime = 0.25f,
+                                      .speedMin = 0.3f,
+                                      .speedMax = 0.8f,
+                                      .spreadDegrees = 30.0f,
+                                      .startSize = 0.14f,
+                                      .endSize = 0.02f,
+                                      .startColor = Color::White().WithAlpha(0.7f),
+                                      .endColor = Color::White().WithAlpha(0.0f)},
+                                     40.0f),
+                              90.0f);
     tekko.m_Fx.objElectric = &Fx(root, "FxElectric", centre,
-                                 Stream(40, 0.2f, 2.0f, 4.0f, 360.0f, 0.16f, 0.04f,
-                                        Color::Rgb(0xFFF35C), Color::Rgb(0x7FE0FF, 0.0f)));
-    tekko.m_Fx.objBubble =
-        &Fx(root, "FxBubble", {0.1f, 1.2f, 0.0f},
-            Stream(4, 1.2f, 0.4f, 0.9f, 40.0f, 0.1f, 0.22f, Color::Rgb(0xCFF3FF, 0.8f),
-                   Color::Rgb(0xCFF3FF, 0.0f), -0.6f));
-    engine::ParticleSettings burst;
-    burst.burstCount = 24;
-    burst.lifetime = 0.7f;
-    burst.speedMin = 2.0f;
-    burst.speedMax = 5.0f;
-    burst.startSize = 0.3f;
-    burst.endSize = 0.05f;
-    burst.gravity = 4.0f;
-    burst.startColor = look.body;
-    burst.endColor = look.accent.WithAlpha(0.0f);
-    tekko.m_Fx.objDead = &Fx(root, "FxDead", centre, burst);
+                                 Stream({.lifetime = 0.2f,
+                                         .speedMin = 2.0f,
+                                         .speedMax = 4.0f,
+                                         .startSize = 0.16f,
+                                         .endSize = 0.04f,
+                                         .startColor = Color::Rgb(0xFFF35C),
+                                         .endColor = Color::Rgb(0x7FE0FF, 0.0f)},
+                                        40.0f));
+    tekko.m_Fx.objBubble = &Fx(root, "FxBubble", {0.1f, 1.2f, 0.0f},
+                               Stream({.lifetime = 1.2f,
+                                       .speedMin = 0.4f,
+                                       .speedMax = 0.9f,
+                                       .spreadDegrees = 40.0f,
+                                       .startSize = 0.1f,
+                                       .endSize = 0.22f,
+                                       .gravity = -0.6f,  // they rise
+                                       .startColor = Color::Rgb(0xCFF3FF, 0.8f),
+                                       .endColor = Color::Rgb(0xCFF3FF, 0.0f)},
+                                      4.0f));
+    tekko.m_Fx.objDead = &Fx(root, "FxDead", centre,
+                             {.burstCount = 24,
+                              .lifetime = 0.7f,
+                              .speedMin = 2.0f,
+                              .speedMax = 5.0f,
+                              .startSize = 0.3f,
+                              .endSize = 0.05f,
+                              .gravity = 4.0f,
+                              .startColor = look.body,
+                              .endColor = look.accent.WithAlpha(0.0f)});
 }
 
 void BuildGrapMark(GameObject& root) {
-    Sprite(root, engine::ShapeKind::Circle, {0.28f, 0.28f}, Color::White().WithAlpha(0.85f),
-           kOrderRope);
-    engine::ParticleSettings sparks;
-    sparks.burstCount = 10;
-    sparks.lifetime = 0.35f;
-    sparks.speedMin = 1.5f;
-    sparks.speedMax = 3.0f;
-    sparks.startSize = 0.15f;
-    sparks.endSize = 0.0f;
-    sparks.startColor = Color::Rgb(0xFFF6C0);
-    sparks.endColor = Color::Rgb(0xFFB040, 0.0f);
-    Particles(root, sparks, kOrderRope + 1);
+    AddShapeSprite(root, engine::ShapeKind::Circle, {0.28f, 0.28f}, Color::White().WithAlpha(0.85f),
+                   kOrderRope);
+    AddParticles(root,
+                 {.burstCount = 10,
+                  .lifetime = 0.35f,
+                  .speedMin = 1.5f,
+                  .speedMax = 3.0f,
+                  .startSize = 0.15f,
+                  .endSize = 0.0f,
+                  .startColor = Color::Rgb(0xFFF6C0),
+                  .endColor = Color::Rgb(0xFFB040, 0.0f)},
+                 kOrderRope + 1);
 }
 
 // Nine links, so that eight gaps of an eighth span the rope from the hold to the hand.

@@ -11,7 +11,9 @@
 #include "creature/TekkoAlone.h"
 #include "creature/TekkoTemplates.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TargetJoint2D.h"
 #include "engine/render/Animator.h"
@@ -78,4 +80,32 @@ TEST(CreatureTemplates, EveryCharacterHasColoursOfItsOwn) {
         bodies.insert({body.R8(), body.G8(), body.B8()});
     }
     EXPECT_EQ(bodies.size(), static_cast<std::size_t>(TEKKO_CHAR_COUNT));
+}
+
+TEST(CreatureTemplates, ACreatureWithoutItsRoleOrMarkSaysSoAndStillSwings) {
+    testing_support::PhysicsGame game({.registerGame = true});
+    TableManager::instance()->LoadDataAll();
+    game.Engine().Templates().Register("BareTekko", [](engine::GameObject& root) {
+        BuildTekkoBody(root, 1);
+        root.GetComponent<Tekko>()->m_Rope.pfGrapMark = "NoSuchMark";
+    });
+    engine::GameObject& ceiling = engine::NewObject("Ceiling");
+    ceiling.Layer(engine::Layers::NameToLayer("Grap"));
+    ceiling.transform().Position({0.0f, 10.0f, 0.0f});
+    ceiling.AddComponent<engine::BoxCollider2D>()->Size({100.0f, 1.0f});
+    engine::LogCapture log;
+    Tekko* tekko = game.Engine().Instantiate("BareTekko")->GetComponent<Tekko>();
+    EXPECT_TRUE(log.Contains("has no creature role"));
+    tekko->StartRace();
+    tekko->StartFly();
+    EXPECT_TRUE(log.Contains("NoSuchMark"));
+    tekko->GrapplingOn();
+    ASSERT_TRUE(tekko->IsGrappling());
+    game.RunFrames(30);
+    // Pulled towards where the rope holds, with no mark to follow.
+    EXPECT_EQ(tekko->m_Rope.lineRope->GetPosition(1).y, 9.5f);
+    EXPECT_GT(tekko->transform().Position().y, 0.5f);
+    tekko->GrapplingOff();
+    tekko->Dead(0);
+    EXPECT_FALSE(tekko->IS_ACTIVE());
 }

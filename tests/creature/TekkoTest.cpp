@@ -87,6 +87,19 @@ class TekkoTest : public ::testing::Test {
         ceiling.Layer(engine::Layers::NameToLayer("Grap"));
         return ceiling;
     }
+    // Under a ceiling, flying, its first shot fastened.
+    Tekko& SpawnHooked() {
+        Ceiling();
+        Tekko& tekko = Spawn();
+        tekko.StartFly();
+        tekko.GrapplingOn();
+        return tekko;
+    }
+    // Clears one case of a table away before the next.
+    void Remove(std::initializer_list<engine::GameObject*> objects) {
+        for (engine::GameObject* object : objects) engine::Destroy(object);
+        m_game.RunFrames(1);
+    }
     static int ActiveCopies(const ObjectPool& pool) {
         int n = 0;
         for (const auto& copy : pool.GetItemEnumerator()) n += copy && copy->ActiveSelf() ? 1 : 0;
@@ -171,10 +184,7 @@ TEST_F(TekkoTest, EachRopeShotUsesTheOtherHand) {
 }
 
 TEST_F(TekkoTest, ASecondShotWhileTheRopeHoldsLetsTheFirstHandGo) {
-    Ceiling();
-    Tekko& tekko = Spawn();
-    tekko.StartFly();
-    tekko.GrapplingOn();
+    Tekko& tekko = SpawnHooked();
     tekko.GrapplingOn();
     EXPECT_TRUE(tekko.HandJoint(0)->Enabled());
     EXPECT_FALSE(tekko.HandJoint(1)->Enabled());
@@ -249,9 +259,7 @@ TEST_F(TekkoTest, ABounceLeavesMirroredAtLeastAtSpeedTen) {
         // The upward kick comes on top at the next step.
         m_game.RunFrames(1);
         EXPECT_GT(tekko.MainBody()->Velocity().y, c.fSpeedOut + 1.0f);
-        engine::Destroy(&tekko.gameObject());
-        engine::Destroy(&pad);
-        m_game.RunFrames(1);
+        Remove({&tekko.gameObject(), &pad});
     }
 }
 
@@ -279,8 +287,7 @@ TEST_F(TekkoTest, WhatAContactDoesDependsOnTheTagAndTheRails) {
         EXPECT_EQ(tekko.IS_ACTIVE(), c.nDead == 0);
         EXPECT_EQ(Shown(tekko.m_Fx.objDead), c.nDead > 0);
         EXPECT_EQ(Shown(tekko.m_Fx.objElectric), c.bElectric);
-        engine::Destroy(&tekko.gameObject());
-        engine::Destroy(&floor);
+        Remove({&tekko.gameObject(), &floor});
         m_game.RunFrames(60);  // the crash puff goes back to its pool
     }
 }
@@ -336,15 +343,28 @@ TEST_F(TekkoTest, APickupIsTakenOffTheStageWhateverItGives) {
     EXPECT_TRUE(tekko.IS_ACTIVE());
 }
 
-TEST_F(TekkoTest, AStoppedCreatureNeitherDiesNorPicksUp) {
-    engine::Physics2D::Gravity({0.0f, 0.0f});
-    Tekko& tekko = SpawnBodyOnly({0.0f, 0.0f});
-    tekko.Stop();
-    engine::Ref<engine::GameObject> coin = &Box("Coin", "Quest_Coin", {0.0f, 0.75f}, {1, 1}, true);
-    m_game.RunFrames(2);
-    EXPECT_TRUE(coin);
-    tekko.Dead(0);
-    EXPECT_EQ(m_role->nDead, 0);
+TEST_F(TekkoTest, AStoppedOrRemoteCreatureNeitherDiesNorPicksUp) {
+    for (const bool bRemote : {false, true}) {
+        SCOPED_TRACE(bRemote ? "remote" : "stopped");
+        engine::Physics2D::Gravity({0.0f, 0.0f});
+        Tekko& tekko = SpawnBodyOnly({0.0f, 0.0f});
+        if (bRemote) {
+            tekko.m_bMyControl = false;
+        } else {
+            tekko.Stop();
+        }
+        // A moving trap and a drifting coin come to it.
+        engine::GameObject& saw = Box("Saw", "DeadZone", {0.0f, -1.0f}, {1.0f, 1.0f});
+        saw.AddComponent<engine::Rigidbody2D>()->Velocity({0.0f, 3.0f});
+        engine::Ref<engine::GameObject> coin =
+            &Box("Coin", "Quest_Coin", {2.0f, 0.75f}, {0.5f, 0.5f}, true);
+        coin->AddComponent<engine::Rigidbody2D>()->Velocity({-6.0f, 0.0f});
+        m_game.RunFrames(20);
+        EXPECT_TRUE(coin);
+        EXPECT_EQ(m_role->nDead, 0);
+        EXPECT_EQ(ActiveCopies(m_effects->CrashPool()), 0);
+        Remove({&tekko.gameObject(), &saw, coin.Get()});
+    }
 }
 
 TEST_F(TekkoTest, UnderwaterTheCreatureFallsAtThreeTenthsGravityWithHalfThePull) {
@@ -374,8 +394,7 @@ TEST_F(TekkoTest, UnderwaterTheCreatureFallsAtThreeTenthsGravityWithHalfThePull)
         // Half a second of free fall, less the light air drag.
         EXPECT_NEAR(tekko.MainBody()->Velocity().y, -9.81f * c.fGravity * 0.5f,
                     0.1f * c.fGravity + 0.05f);
-        engine::Destroy(&tekko.gameObject());
-        m_game.RunFrames(1);
+        Remove({&tekko.gameObject()});
     }
 }
 
@@ -423,10 +442,7 @@ TEST_F(TekkoTest, EnteringAVehicleWithoutTheRopeRidesItAndWithTheRopeDoesNothing
                 EXPECT_EQ(local, Vector3(0.2f, -0.4f, 0.0f));
             }
         }
-        engine::Destroy(&tekko.gameObject());
-        engine::Destroy(&vehicle);
-        engine::Destroy(&ceiling);
-        m_game.RunFrames(1);
+        Remove({&tekko.gameObject(), &vehicle, &ceiling});
     }
 }
 
@@ -521,17 +537,12 @@ TEST_F(TekkoTest, TheRopeLeftOnReleaseIsGoneASecondLater) {
         EXPECT_TRUE(debris);
         m_game.RunFrames(3);
         EXPECT_FALSE(debris);
-        engine::Destroy(&tekko.gameObject());
-        engine::Destroy(&ceiling);
-        m_game.RunFrames(1);
+        Remove({&tekko.gameObject(), &ceiling});
     }
 }
 
 TEST_F(TekkoTest, TheFallingRopeSpansFromTheMarkToTheHandAndComesLooseAtTheMark) {
-    Ceiling();
-    Tekko& tekko = Spawn();
-    tekko.StartFly();
-    tekko.GrapplingOn();
+    Tekko& tekko = SpawnHooked();
     m_game.RunFrames(10);
     const Vector3 mark = tekko.GrapMark()->transform().Position();
     const Vector3 hand = tekko.transHands[1]->transform().Position();
@@ -577,17 +588,12 @@ TEST_F(TekkoTest, AHandSensorCountsTouchesOfTheStageDuringAFlight) {
         engine::GameObject& wall = Box("Wall", c.tag, {at.x + 0.1f, at.y}, {0.2f, 0.2f});
         m_game.RunFrames(2);
         EXPECT_EQ(nCounted, c.nCounted);
-        engine::Destroy(&tekko.gameObject());
-        engine::Destroy(&wall);
-        m_game.RunFrames(1);
+        Remove({&tekko.gameObject(), &wall});
     }
 }
 
 TEST_F(TekkoTest, TheMarkGoesWithTheCreature) {
-    Ceiling();
-    Tekko& tekko = Spawn();
-    tekko.StartFly();
-    tekko.GrapplingOn();
+    Tekko& tekko = SpawnHooked();
     engine::Ref<engine::GameObject> mark = tekko.GrapMark();
     ASSERT_TRUE(mark);
     engine::Destroy(&tekko.gameObject());
