@@ -7,9 +7,12 @@
 #include "app/MsgBox.h"
 #include "app/SoundManager.h"
 #include "creature/CreatureComponents.h"
+#include "creature/EffectTemplates.h"
+#include "creature/TekkoTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/TemplateLoader.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UIEventSystem.h"
 #include "services/AdsManager.h"
 #include "stage/BackGroundTemplates.h"
@@ -17,10 +20,13 @@
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "ui/LobbyBackdrop.h"
+#include "ui/game/GameSceneContent.h"
+#include "ui/game/GameTutorial.h"
 
 namespace {
 
 constexpr int kLayerGrap = 8;
+constexpr int kLayerTekko = 9;
 
 // Every scene's UI takes the pointer through its "EventSystem"; the message box switches
 // it off while a box is up.
@@ -36,8 +42,12 @@ void RegisterScenes(engine::Engine& engine) {
         AddEventSystem();
         engine::NewObject("Backdrop").AddComponent<LobbyBackdrop>();
     });
-    // The play scenes get their content from their own managers.
-    for (const char* name : {"Game", "Quest", "Multi"}) {
+    engine.RegisterScene("Game", [](engine::Scene& scene) {
+        AddEventSystem();
+        BuildGameScene(scene);
+    });
+    // The other play scenes get their content from their own managers.
+    for (const char* name : {"Quest", "Multi"}) {
         engine.RegisterScene(name, [](engine::Scene&) { AddEventSystem(); });
     }
 }
@@ -61,7 +71,10 @@ void RegisterTemplates(engine::Engine& engine) {
         root.AddComponent<AdsManager>();
     });
     templates.Register("StageManager", StageManager::BuildTemplate);
+    templates.Register(GameTutorial::TEMPLATE_NAME, GameTutorial::BuildTemplate);
     RegisterBackGroundTemplates(templates);
+    RegisterTekkoTemplates(templates);
+    RegisterEffectTemplates(templates);
 }
 
 // The game's component types, which its XML templates name.
@@ -71,14 +84,17 @@ void RegisterComponents(engine::Engine& engine) {
 }
 
 // The game's own object layers; templates name them.
-void NameLayers() {
+void NameLayers(engine::Engine& engine) {
     engine::Layers::Name(kLayerGrap, "Grap");  // what the rope can hook
+    // A creature's parts overlap at their joints and must not push one another apart.
+    engine::Layers::Name(kLayerTekko, TEKKO_LAYER);
+    engine.Service<engine::PhysicsWorld>().IgnoreLayerCollision(kLayerTekko, kLayerTekko);
 }
 
 }  // namespace
 
 void RegisterGameContent(engine::Engine& engine) {
-    NameLayers();
+    NameLayers(engine);
     RegisterScenes(engine);
     RegisterTemplates(engine);
     RegisterComponents(engine);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/GameContent.h"
+#include "app/LoginManager.h"
 #include "app/PlatformSetup.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
@@ -94,6 +95,10 @@ int RunGame(const LaunchOptions& options) {
     PlatformSetup platform(engine, options);
 
     RegisterGameContent(engine);
+    if (options.level != 0 || options.weekly) {
+        LoginManager::DIRECT_PLAY = LoginManager::cDirectPlay{
+            options.weekly ? GameMode::Weekly : GameMode::Level, options.level};
+    }
     engine.LoadSceneNow(kStartSceneName);
     platform.StartManagers();
     if (options.headless) {

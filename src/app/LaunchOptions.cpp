@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <charconv>
 
+#include "modes/GameSettings.h"
+
 namespace {
 
 template <class T>
@@ -73,10 +75,25 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             options.profile = *value;
+        } else if (arg == "--level") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            if (!ParseNumber(*value, options.level) || options.level < 1 ||
+                options.level > GameSettings::MAX_LEVEL) {
+                error = fmt::format("--level takes a stage number from 1 to {}, not '{}'",
+                                    GameSettings::MAX_LEVEL, *value);
+                return std::nullopt;
+            }
+        } else if (arg == "--weekly") {
+            options.weekly = true;
         } else {
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;
         }
+    }
+    if (options.level != 0 && options.weekly) {
+        error = "--level and --weekly each choose the stage; give one of them";
+        return std::nullopt;
     }
     if (!options.screenshot.empty() && options.headless) {
         error = "--screenshot needs the window; leave out --headless";

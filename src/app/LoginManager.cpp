@@ -6,6 +6,7 @@
 #include "data/PrefsManager.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 void LoginManager::Awake() {
     SceneSingleton<LoginManager>::Awake();
@@ -18,7 +19,28 @@ void LoginManager::Awake() {
 
 void LoginManager::Start() {
     Global::instance()->CheckInitSetting();
+    if (DIRECT_PLAY && StartDirectPlay(*DIRECT_PLAY)) return;
     CommonManager::instance()->ChangeScene("Lobby");
+}
+
+bool LoginManager::StartDirectPlay(const cDirectPlay& play) {
+    GameSettings* settings = GameSettings::instance();
+    bool bOk = false;
+    if (play.eMode == GameMode::Weekly) {
+        GameSettings::WEEK_OF_YEAR(GameSettings::WeekOfYear(engine::Time::WallNow()));
+        bOk = settings->SetWeeklyCurStageNo();
+        GameSettings::eLobbyReturnMode = eLobbyPanel::Weekly;
+    } else {
+        bOk = settings->SetStageNo(play.nStageNo);
+        GameSettings::eLobbyReturnMode = eLobbyPanel::Level;
+    }
+    if (!bOk) {
+        engine::Log::Error("# The stage table has no stage {0} to start with",
+                           play.eMode == GameMode::Weekly ? settings->STAGE_NO() : play.nStageNo);
+        return false;
+    }
+    CommonManager::instance()->ChangeGameScene(play.eMode);
+    return true;
 }
 
 void LoginManager::SetResolution() {

@@ -1,11 +1,698 @@
 #include "modes/GameScene.h"
 
-// The attempt flow lands with the level play scene; until then the creature's reports end
-// here and every killing contact is accepted.
-void GameScene::StartRace() {}
+#include <fmt/format.h>
 
-void GameScene::UpdateSpeed(float) {}
+#include <algorithm>
+#include <cmath>
 
-bool GameScene::Fail(bool) { return true; }
+#include "app/CommonManager.h"
+#include "app/Global.h"
+#include "app/MsgBox.h"
+#include "app/SoundManager.h"
+#include "creature/EffectManager.h"
+#include "creature/TekkoAlone.h"
+#include "data/DataManager.h"
+#include "data/PrefsManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UIToggle.h"
+#include "ranking/gRankManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsHelper.h"
+#include "stage/StageManager.h"
+#include "tables/TableManager.h"
+#include "tables/tbStage.h"
 
-void GameScene::GoalPass() {}
+namespace {
+
+using engine::Color;
+
+constexpr Color kClockCalm{0.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kClockHurry{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+constexpr Color kClockLast{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kSpeedFast{1.0f, 0.0f, 1.0f, 1.0f};
+constexpr Color kSpeedTop{1.0f, 0.0f, 0.0f, 1.0f};
+
+// The star animation's pace and the quarter of the bar each star takes.
+constexpr float kStarQuarter = 0.25f;
+constexpr float kStarStep = 0.01f;
+constexpr float kStarLoopEnd = 0.77f;
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool bShown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(bShown);
+}
+
+template <class W>
+void SetShown(const engine::Ref<W>& widget, bool bShown) {
+    if (W* w = widget.Get()) w->gameObject().SetActive(bShown);
+}
+
+void SetText(const engine::Ref<engine::UILabel>& label, const std::string& text) {
+    if (engine::UILabel* l = label.Get()) l->Text(text);
+}
+
+void SetText(const engine::Ref<engine::UILabel>& label, const std::string& text,
+             const Color& color) {
+    if (engine::UILabel* l = label.Get()) {
+        l->Text(text);
+        l->Color(color);
+    }
+}
+
+void SetFill(const engine::Ref<engine::UISprite>& sprite, float fAmount) {
+    if (engine::UISprite* s = sprite.Get()) s->FillAmount(fAmount);
+}
+
+std::string Seconds(float fSeconds) {
+    return fmt::format("{:.2f}", fSeconds);
+}
+
+const char* ItemName(Item eItem) {
+    return eItem == Item::Revival ? "Revival" : "Timer";
+}
+
+std::string PointText(std::int64_t nScore) {
+    return gRankManager::GetScoreString(nScore, RankType::Point);
+}
+
+}  // namespace
+
+void GameScene::Awake() {
+    SceneSingleton<GameScene>::Awake();
+    RegisterMessage("OnClickExit", [this] { OnClickExit(); });
+    RegisterMessage("OnClickRetryGame", [this] { OnClickRetryGame(); });
+    RegisterMessage("OnClickNextStage", [this] { OnClickNextStage(); });
+    RegisterMessage("OnClickTogglePause", [this] { OnClickTogglePause(); });
+    RegisterMessage("OnClickToggleItemRevival", [this] { OnClickToggleItemRevival(); });
+    RegisterMessage("OnClickToggleItemTimer", [this] { OnClickToggleItemTimer(); });
+    RegisterMessage("OnClickAdminPrev", [this] { OnClickAdminPrev(); });
+    RegisterMessage("OnClickAdminNext", [this] { OnClickAdminNext(); });
+    RegisterMessage("OnClickAdminTest", [this] { OnClickAdminTest(); });
+
+    // Started on its own, without the lobby: the first stage's record, under number 0.
+    if (Global::instance()->CheckInitSetting()) GameSettings::instance()->SetStageNo(0);
+
+    SetShown(objPauseBtn, false);
+    SetText(m_Retry.labelGold, std::to_string(GameSettings::GOLD_WEEKLY_PLAY));
+    SetShown(m_Admin.objRoot, Global::IS_ADMIN_VIEW);
+    SetShown(m_Item.objRoot, false);
+    if (DataManager::instance()->LEVEL() == 1 && !pfTutorial.empty()) {
+        m_objTutorial = engine::Instantiate(pfTutorial);
+    }
+    m_dtItemRevival = engine::Time::WallNow();
+}
+
+void GameScene::Start() {
+    StartCoroutine(coStart());
+}
+
+engine::Coroutine GameScene::coStart() {
+    if (engine::GameObject* tutorial = m_objTutorial.Get();
+        tutorial != nullptr && tutorial->ActiveSelf()) {
+        const auto* animator = tutorial->GetComponentInChildren<engine::Animator>();
+        const float fLength = animator != nullptr ? animator->CurrentStateLength() : 0.0f;
+        engine::Log::Debug("Tutorial Play Time : {0}", fLength);
+        co_await engine::WaitForSeconds{fLength};
+        if (engine::GameObject* shown = m_objTutorial.Get()) shown->SetActive(false);
+    }
+    ResetRace();
+}
+
+void GameScene::OnEnable() {
+    m_adClosed =
+        engine::Subscription(AdsManager::ActionFullAdClosed, [this] { OnActionFullAdClosed(); });
+}
+
+void GameScene::OnDisable() {
+    m_adClosed.Reset();
+}
+
+bool GameScene::IsWeekly() const {
+    return GameSettings::instance()->GAME_MODE() == GameMode::Weekly;
+}
+
+void GameScene::STATUS(GameState eStatus) {
+    SoundManager* sound = SoundManager::instance();
+    const auto& stage = GameSettings::instance()->pSTAGE();
+    if (eStatus == GameState::Race) {
+        if (stage) sound->PlayBgm(std::to_string(stage->nThema));
+    } else {
+        sound->StopBgm();
+    }
+    m_eStatus = eStatus;
+}
+
+// ---- attempts ----
+
+void GameScene::ResetRace() {
+    StopResult();
+    m_bStopBtnsClick = false;
+    if (engine::Camera* camera = cameraMain.Get()) {
+        camera->transform().Position({CAMERA_LEAD_X, 0.0f, 0.0f});
+    }
+    SoundManager::instance()->PlaySound(eSound::UI_START, 0.5f);
+    STATUS(GameState::Ready);
+
+    SetShown(objGameStart, true);
+    SetShown(objPauseBtn, true);
+    SetShown(m_Success.objRoot, false);
+    SetShown(m_Retry.objRoot, false);
+    SetShown(m_Retry.objDead, false);
+    SetShown(m_Retry.objTimeout, false);
+    const bool bWeekly = IsWeekly();
+    SetShown(m_Level.objRoot, !bWeekly);
+    SetShown(m_Weekly.objRoot, bWeekly);
+
+    GameSettings* settings = GameSettings::instance();
+    if (!bWeekly) {
+        PrefsManager::LEVEL_PLAY_TOTAL(PrefsManager::LEVEL_PLAY_TOTAL() + 1);
+        SetText(m_Level.labelStage, fmt::format("Level {0}", settings->STAGE_NO()));
+        SetText(m_Level.labelBestTime,
+                PointText(PrefsManager::GetLevelBestScore(settings->STAGE_ID())));
+        SetText(m_Level.labelBestSpeed,
+                PrefsManager::GetLevelBestSpeedString(settings->STAGE_ID()));
+    } else {
+        const gRankManager* ranks = gRankManager::instance();
+        const int nRankNo = GameSettings::GetWeeklyCurRankNo();
+        SetText(m_Weekly.labelBest, PointText(ranks->BEST_SCORE(nRankNo)));
+        SetText(m_Weekly.labelWorld, PointText(ranks->WORLD_SCORE(nRankNo)));
+    }
+
+    settings->ResetGame();
+    StageManager::instance()->SetupStage(cameraMain.Get(), cameraOverlay.Get());
+    if (const auto& stage = settings->pSTAGE()) m_fMaxTimer = static_cast<float>(stage->nTimeMax);
+
+    CreateTekko();
+
+    m_fRaceTimer = 0.0f;
+    m_nLastStar = 0;
+    SetText(labelRaceSpeed, "0.00", Color::White());
+    SetText(labelRaceTime, "0.00", kClockCalm);
+    SetFill(sprTimer, 1.0f);
+    m_fMaxSpeed = 0.0f;
+    SetText(labelTimer, Seconds(m_fMaxTimer));
+    ClearItems();
+}
+
+void GameScene::CreateTekko() {
+    if (engine::GameObject* old = m_transTekko.Get()) {
+        // Gone at the end of the frame; until then it must not report anything more.
+        old->SetActive(false);
+        engine::Destroy(old);
+    }
+    m_transTekko.Reset();
+    m_Tekko.Reset();
+
+    const std::vector<std::string>& templates = StageManager::instance()->pfTekko;
+    const int nChar = DataManager::instance()->EQUIP_CHAR();
+    if (templates.empty()) {
+        engine::Log::Error("# No creature template to play with");
+        return;
+    }
+    std::size_t nIndex = static_cast<std::size_t>(nChar - 1);
+    if (nChar < 1 || nIndex >= templates.size()) {
+        engine::Log::Error("# No creature template for character {0}; playing character 1", nChar);
+        nIndex = 0;
+    }
+    engine::GameObject* tekko = engine::Instantiate(templates[nIndex]);
+    if (tekko == nullptr) return;
+    m_transTekko = tekko;
+    m_Tekko = tekko->GetComponent<TekkoAlone>();
+    if (TekkoAlone* role = m_Tekko.Get()) role->StartRace();
+}
+
+void GameScene::StartRace() {
+    m_tStart = engine::Time::WallNow();
+    STATUS(GameState::Race);
+    SetShown(objGameStart, false);
+    SetShown(m_Item.objRoot, false);
+}
+
+void GameScene::ChangeStage(int nNext) {
+    GameSettings* settings = GameSettings::instance();
+    if (!settings->SetStageNo(settings->STAGE_NO() + nNext)) {
+        // No such stage: the panel stays as it was, its buttons usable.
+        m_bStopBtnsClick = false;
+        return;
+    }
+    ResetRace();
+}
+
+// ---- every frame ----
+
+void GameScene::Update() {
+    if (m_eStatus != GameState::End && engine::Input::GetKeyUp(engine::KeyCode::Escape)) Pause();
+    if (m_eStatus == GameState::Race) UpdateClock();
+}
+
+void GameScene::UpdateClock() {
+    m_fRaceTimer = static_cast<float>(engine::Time::WallNow() - m_tStart);
+    const float fRemain = m_fMaxTimer - m_fRaceTimer;
+    const Color& color = fRemain < 2.0f ? kClockLast : fRemain < 5.0f ? kClockHurry : kClockCalm;
+    SetText(labelRaceTime, Seconds(m_fRaceTimer), color);
+    SetFill(sprTimer, m_fMaxTimer > 0.0f ? fRemain / m_fMaxTimer : 0.0f);
+    SetText(labelTimer, Seconds(fRemain));
+
+    if (m_fMaxTimer < m_fRaceTimer) {
+        if (ConsumeItem(Item::Timer)) {
+            m_fMaxTimer += static_cast<float>(GameSettings::TIME_ITEM_TIMER);
+            return;
+        }
+        StopTekko();
+        SetText(labelRaceTime, Seconds(m_fMaxTimer));
+        SetText(labelTimer, "");
+        Fail(true);
+    }
+}
+
+void GameScene::LateUpdate() {
+    if (m_eStatus == GameState::Race) FollowCamera();
+}
+
+void GameScene::FollowCamera() {
+    engine::GameObject* tekko = m_transTekko.Get();
+    engine::Camera* camera = cameraMain.Get();
+    if (tekko == nullptr || camera == nullptr) return;
+    engine::Vector3 target = tekko->transform().Position();
+    StageManager::instance()->GetLimitPoint(target);
+    target.x += CAMERA_LEAD_X;
+    engine::Vector3 at = camera->transform().Position();
+    const float t = std::min(engine::Time::DeltaTime() * CAMERA_FOLLOW_RATE, 1.0f);
+    at.x = engine::math::Lerp(at.x, target.x, t);
+    at.y = engine::math::Lerp(at.y, target.y, t);
+    camera->transform().Position(at);
+}
+
+void GameScene::UpdateSpeed(float fSpeedX) {
+    // Signed: running backwards never counts as a top speed.
+    m_fMaxSpeed = std::max(m_fMaxSpeed, fSpeedX);
+    const float fShown = std::fabs(fSpeedX);
+    const Color& color = fShown > 12.0f ? kSpeedTop : fShown > 8.0f ? kSpeedFast : Color::White();
+    SetText(labelRaceSpeed, Seconds(fShown), color);
+}
+
+// ---- items ----
+
+void GameScene::ShowItemPanel() {
+    if (DataManager::instance()->LEVEL() < ITEM_OPEN_LEVEL) return;
+    ClearItems();
+    SetText(m_Item.labelGoldRevival, std::to_string(GameSettings::GOLD_ITEM_REVIVAL));
+    SetText(m_Item.labelGoldTimer, std::to_string(GameSettings::GOLD_ITEM_TIME));
+    if (m_Item.tgItemRevival && m_Item.tgItemRevival->Value()) ToggleItem(Item::Revival, true);
+    if (m_Item.tgItemTimer && m_Item.tgItemTimer->Value()) ToggleItem(Item::Timer, true);
+    SetShown(m_Item.objRoot, true);
+}
+
+void GameScene::ClearItems() {
+    m_Inven.clear();
+    RefreshItemIcons();
+}
+
+void GameScene::OnClickToggleItemRevival() {
+    if (m_Item.tgItemRevival) ToggleItem(Item::Revival, m_Item.tgItemRevival->Value());
+}
+
+void GameScene::OnClickToggleItemTimer() {
+    if (m_Item.tgItemTimer) ToggleItem(Item::Timer, m_Item.tgItemTimer->Value());
+}
+
+void GameScene::ToggleItem(Item eItem, bool bOn) {
+    const auto it = std::find(m_Inven.begin(), m_Inven.end(), eItem);
+    if (bOn && it == m_Inven.end()) {
+        m_Inven.push_back(eItem);
+    } else if (!bOn && it != m_Inven.end()) {
+        m_Inven.erase(it);
+    }
+    RefreshItemIcons();
+}
+
+void GameScene::RefreshItemIcons() {
+    for (std::size_t i = 0; i < m_Item.sprItems.size(); ++i) {
+        const cItemSlot& slot = m_Item.sprItems[i];
+        const bool bShown = i < m_Inven.size();
+        SetShown(slot.sprDisc, bShown);
+        if (!bShown) continue;
+        const cItemImage& image = m_Item.sprItemImages[static_cast<std::size_t>(m_Inven[i])];
+        if (engine::UISprite* disc = slot.sprDisc.Get()) disc->Color(image.color);
+        SetText(slot.labelGlyph, image.strGlyph);
+    }
+    if (engine::UIGrid* grid = m_Item.gridItem.Get()) grid->Reposition();
+}
+
+bool GameScene::ConsumeItem(Item eItem) {
+    const auto it = std::find(m_Inven.begin(), m_Inven.end(), eItem);
+    if (it == m_Inven.end()) return false;
+    const int nPrice =
+        eItem == Item::Timer ? GameSettings::GOLD_ITEM_TIME : GameSettings::GOLD_ITEM_REVIVAL;
+    if (!DataManager::instance()->ConsumeGold(nPrice)) return false;
+    if (eItem == Item::Revival) PlayRevivalEffect();
+    AnalyticsHelper::Gold_Item(static_cast<int>(eItem));
+    m_Inven.erase(it);
+    RefreshItemIcons();
+    engine::Log::Debug("> Consume Item : {0}", ItemName(eItem));
+    return true;
+}
+
+bool GameScene::IsNoDead() {
+    const double now = engine::Time::WallNow();
+    if (now < m_dtItemRevival) return true;
+    if (ConsumeItem(Item::Revival)) {
+        m_dtItemRevival = now + GameSettings::ITEM_BUF_TIME;
+        return true;
+    }
+    return false;
+}
+
+// ---- the end of a run ----
+
+bool GameScene::Fail(bool bTimeOut) {
+    if (m_eStatus == GameState::End) return true;
+    if (!bTimeOut && IsNoDead()) return false;
+
+    STATUS(GameState::End);
+    m_bStopBtnsClick = true;
+    SetShown(objPauseBtn, false);
+    SetShown(bTimeOut ? m_Retry.objTimeout : m_Retry.objDead, true);
+    SoundManager::instance()->PlaySound(eSound::UI_CONTINUE, 0.4f);
+    StartResult(coFail());
+    return true;
+}
+
+engine::Coroutine GameScene::coFail() {
+    ShowRetryPanel(false);
+    if (m_bStartByGold) {
+        ShowButtons();
+        co_return;
+    }
+    co_await engine::WaitForSeconds{0.3f};
+    co_await coShowButtonsAfterAd(AdsManager::instance()->AddAdsPoint(eAdPoint::Fail));
+}
+
+void GameScene::ShowRetryPanel(bool bShowBtn) {
+    const bool bWeekly = IsWeekly();
+    const bool bTicket = DataManager::instance()->TICKET() >= 1;
+    SetShown(m_Retry.objTicketMark, bWeekly && bTicket);
+    SetShown(m_Retry.objGoldMark, bWeekly && !bTicket);
+    SetShown(m_Retry.objButtons, bShowBtn);
+    SetShown(m_Retry.objRoot, true);
+}
+
+void GameScene::GoalPass() {
+    if (m_eStatus == GameState::End) return;
+    STATUS(GameState::End);
+    m_bStopBtnsClick = true;
+    SetShown(objPauseBtn, false);
+    if (!IsWeekly()) PrefsManager::LEVEL_PLAY_SUCCESS(PrefsManager::LEVEL_PLAY_SUCCESS() + 1);
+    StartResult(coSuccess());
+}
+
+engine::Coroutine GameScene::coSuccess() {
+    SoundManager::instance()->PlaySound(eSound::UI_SUCCESS, 0.4f);
+    eAdPoint eKind = eAdPoint::Success;
+    const std::int64_t nTimeScore = TimeScore(m_fRaceTimer);
+    if (!IsWeekly()) {
+        bool bFirstClear = false;
+        co_await coLevelSuccess(nTimeScore, bFirstClear);
+        if (bFirstClear) eKind = eAdPoint::LevelUp;
+    } else {
+        ShowRetryPanel(false);
+        gRankManager* ranks = gRankManager::instance();
+        const int nRankNo = GameSettings::GetWeeklyCurRankNo();
+        if (nTimeScore < ranks->BEST_SCORE(nRankNo)) ranks->SubmitScore(nRankNo, nTimeScore);
+    }
+    const bool bAdShown = !m_bStartByGold && AdsManager::instance()->AddAdsPoint(eKind);
+    co_await coShowButtonsAfterAd(bAdShown);
+}
+
+engine::Coroutine GameScene::coLevelSuccess(std::int64_t nTimeScore, bool& bFirstClear) {
+    GameSettings* settings = GameSettings::instance();
+    DataManager* data = DataManager::instance();
+    const int nStageNo = settings->STAGE_NO();
+    const int nStageId = settings->STAGE_ID();
+
+    SetShown(m_Success.labelAdminStar, Global::IS_ADMIN_VIEW);
+    SetText(m_Success.labelAdminStar, "");
+    SetShown(m_Success.objButtons, false);
+    for (const auto& star : m_Success.objCurStars) SetShown(star, false);
+    SetShown(m_Success.objRoot, true);
+    SetText(m_Success.labelSpeed, Seconds(m_fMaxSpeed));
+    PrefsManager::tryLevelBestSpeed(nStageId, m_fMaxSpeed);
+
+    if (nStageNo >= data->LEVEL()) {
+        AnalyticsHelper::Level_LevelUp(nStageNo);
+        data->LEVEL(nStageNo + 1);
+    }
+
+    const int nBestScore = PrefsManager::GetLevelBestScore(nStageId);
+    bFirstClear = nBestScore == gRankManager::INIT_RANK_TIME;
+    const int nBestStar = PrefsManager::GetLevelBestStar(nStageId);
+    const float fRate = TableManager::instance()->GetTbStageStarRate(nStageId, m_fRaceTimer);
+    const int nCurStar = StarOfRate(fRate);
+    m_nLastStar = nCurStar;
+
+    SetShown(m_Success.labelGold, false);
+    SetShown(m_Success.objBest, false);
+    SetShown(m_Success.objBigStarRoot, false);
+    SetShown(m_Success.objBigStar, false);
+    SetShown(m_Success.labelBigRate, false);
+    SetFill(m_Success.sprBestStar, static_cast<float>(nBestStar) * kStarQuarter);
+    SetFill(m_Success.sprCurStar, 0.0f);
+    SetShown(m_Success.objOnStar, nBestStar == 5);
+    if (nBestStar != 5) co_await coStarAnimation(fRate, nCurStar);
+
+    int nGold = 0;
+    if (nCurStar > nBestStar) {
+        SetText(m_Success.labelAdminStar,
+                fmt::format("Cur: {0}({1:.2f}), Best {2} => Update", nCurStar, fRate, nBestStar));
+        PrefsManager::SetLevelBestStar(nStageId, nCurStar);
+        SubmitLevelStar();
+        if (nCurStar == 5) nGold += (nStageNo / 10) * 100 + 100;
+        nGold += (nCurStar - nBestStar) * (engine::Random::Range(10, 40) + 4 * nStageNo);
+        data->IncreaseGold(nGold);
+        SetText(m_Success.labelGold, fmt::format("{0} Gold", nGold));
+    } else {
+        SetText(m_Success.labelAdminStar,
+                fmt::format("Cur: {0}({1:.2f}), Best {2}", nCurStar, fRate, nBestStar));
+    }
+    SetShown(m_Success.labelGold, nGold != 0);
+
+    SetText(m_Level.labelBestSpeed, PrefsManager::GetLevelBestSpeedString(nStageId));
+    if (nTimeScore < nBestScore) {
+        SetShown(m_Success.objBest, true);
+        PrefsManager::SetLevelBestScore(nStageId, static_cast<int>(nTimeScore));
+        if (const auto& stage = settings->pSTAGE(); stage && stage->nRankNo != 0) {
+            gRankManager::instance()->SubmitScore(stage->nRankNo, nTimeScore);
+        }
+    }
+    if (bFirstClear) co_await engine::WaitForSeconds{1.5f};
+}
+
+engine::Coroutine GameScene::coStarAnimation(float fRate, int nCurStar) {
+    co_await engine::WaitForSeconds{0.5f};
+    float z = 0.0f;
+    std::size_t k = 0;
+    while (z <= kStarLoopEnd && z < fRate) {
+        if (k < m_Success.objCurStars.size() && z >= static_cast<float>(k) * kStarQuarter) {
+            SetShown(m_Success.objCurStars[k], true);
+            ++k;
+        }
+        co_await engine::WaitForSeconds{kStarStep};
+        SetFill(m_Success.sprCurStar, z + kStarQuarter);
+        z += kStarStep;
+    }
+    if (nCurStar < 4) co_return;
+    SetShown(m_Success.objBigStarRoot, true);
+    SetShown(m_Success.labelBigRate, true);
+    const int nPercent = BigRatePercent(fRate);
+    for (int i = 0; i <= nPercent; ++i) {
+        SetText(m_Success.labelBigRate, fmt::format("+{0}%", i));
+        co_await engine::WaitForSeconds{0.001f};
+    }
+    if (nCurStar == 5) {
+        SetShown(m_Success.labelBigRate, false);
+        SetShown(m_Success.objBigStar, true);
+    }
+}
+
+engine::Coroutine GameScene::coShowButtonsAfterAd(bool bAdShown) {
+    if (bAdShown) {
+        // Closing the ad brings the buttons back (with its reward); if it never closes,
+        // they come back anyway.
+        const double tLatest = engine::Time::GameTime() + ADS_BUTTON_WAIT;
+        co_await engine::WaitUntil{
+            [this, tLatest] { return !m_bStopBtnsClick || engine::Time::GameTime() >= tLatest; }};
+        if (!m_bStopBtnsClick) co_return;
+    }
+    ShowButtons();
+}
+
+void GameScene::StartResult(engine::Coroutine coroutine) {
+    StopResult();
+    m_nResult = StartCoroutine(std::move(coroutine));
+}
+
+void GameScene::StopResult() {
+    if (m_nResult != 0) StopCoroutine(std::exchange(m_nResult, 0));
+}
+
+void GameScene::ShowButtons() {
+    MsgBox::instance()->HideMsg(true);
+    m_bStopBtnsClick = false;
+    SetShown(m_Retry.objButtons, true);
+    SetShown(m_Success.objButtons, true);
+}
+
+void GameScene::OnActionFullAdClosed() {
+    engine::Log::Debug("> Closed Ads");
+    DataManager::instance()->IncreaseGold(GameSettings::GOLD_REWARD_PULLPAGE_ADS);
+    ShowButtons();
+}
+
+void GameScene::SubmitLevelStar() {
+    const TableManager* tables = TableManager::instance();
+    std::array<int, 6> counts{};
+    const int nLevel = DataManager::instance()->LEVEL();
+    for (int nStageNo = 1; nStageNo < nLevel; ++nStageNo) {
+        const auto stage = tables->GetTbStage(nStageNo);
+        if (!stage) continue;
+        const int nStar = std::clamp(PrefsManager::GetLevelBestStar(stage->nStageId), 0, 5);
+        if (nStar > 0) ++counts[static_cast<std::size_t>(nStar)];
+    }
+    gRankManager::instance()->SubmitScore(gRankManager::LEVEL_STAR_RANKNO,
+                                          gRankManager::StarValue(counts));
+}
+
+int GameScene::StarOfRate(float fRate) {
+    return std::clamp(static_cast<int>(std::ceil(fRate * 4.0f)), 1, 5);
+}
+
+int GameScene::BigRatePercent(float fRate) {
+    return std::min(static_cast<int>((static_cast<double>(fRate) - 0.75) * 4.0 * 100.0), 99);
+}
+
+std::int64_t GameScene::TimeScore(float fSeconds) {
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(fSeconds) * 100.0));
+}
+
+// ---- buttons ----
+
+bool GameScene::ButtonsBlocked() const {
+    if (m_bStopBtnsClick) engine::Log::Warning("> Block Button Click");
+    return m_bStopBtnsClick;
+}
+
+void GameScene::OnClickRetryGame() {
+    if (ButtonsBlocked()) return;
+    m_bStartByGold = false;
+    if (IsWeekly()) {
+        DataManager* data = DataManager::instance();
+        const engine::GameObject* ticket = m_Retry.objTicketMark.Get();
+        if (ticket != nullptr && ticket->ActiveSelf()) {
+            if (!data->ConsumeTicket()) return;
+        } else {
+            if (!data->ConsumeGold(GameSettings::GOLD_WEEKLY_PLAY)) return;
+            m_bStartByGold = true;
+            AnalyticsHelper::Gold_Key(2);
+        }
+    }
+    m_bStopBtnsClick = true;
+    if (m_eStatus == GameState::Pause && !m_bStartByGold) {
+        AdsManager::instance()->AddAdsPoint(eAdPoint::Reset);
+    }
+    ChangeStage(0);
+    ShowItemPanel();
+}
+
+void GameScene::OnClickNextStage() {
+    if (ButtonsBlocked()) return;
+    if (engine::UIToggle* toggle = m_Item.tgItemRevival.Get()) toggle->Value(false);
+    if (engine::UIToggle* toggle = m_Item.tgItemTimer.Get()) toggle->Value(false);
+    if (GameSettings::instance()->IS_MAX_STAGE()) {
+        OnClickExit();
+        return;
+    }
+    ChangeStage(1);
+}
+
+void GameScene::OnClickExit() {
+    if (ButtonsBlocked()) return;
+    if (!IsWeekly()) PrefsManager::LAST_LEVEL_STAGE(GameSettings::instance()->STAGE_NO());
+    if (!PrefsManager::IS_OPEN_REVIEW_PANEL()) AdsManager::instance()->tryViewFullPageAds();
+    CommonManager::instance()->ChangeScene("Lobby");
+}
+
+void GameScene::OnClickTogglePause() {
+    if (ButtonsBlocked()) return;
+    Pause();
+}
+
+void GameScene::Pause() {
+    ShowRetryPanel(true);
+    SetShown(objPauseBtn, false);
+    STATUS(GameState::Pause);
+    FreezeTekko();
+}
+
+// ---- admin tools ----
+
+void GameScene::OnClickAdminPrev() {
+    const int nStageNo = GameSettings::instance()->STAGE_NO();
+    const int nFirst = IsWeekly() ? GameSettings::WEEKLY_RANKNO_OFFSET : 1;
+    if (nStageNo > nFirst) ChangeStage(-1);
+}
+
+void GameScene::OnClickAdminNext() {
+    const GameSettings* settings = GameSettings::instance();
+    const bool bMore = IsWeekly()
+                           ? settings->STAGE_NO() % 100 < GameSettings::WEEKLY_STAGE_COUNT - 1
+                           : !settings->IS_MAX_STAGE();
+    if (bMore) ChangeStage(1);
+}
+
+void GameScene::OnClickAdminTest() {
+    StartCoroutine(coAdminTest());
+}
+
+engine::Coroutine GameScene::coAdminTest() {
+    m_fMaxTimer = DEFAULT_MAX_TIME;
+    engine::GameObject* tekko = m_transTekko.Get();
+    if (tekko == nullptr) co_return;
+    FreezeTekko();
+    tekko->SetActive(false);
+    StartRace();
+    const engine::GameObject* finish = StageManager::instance()->transFinishLine.Get();
+    const float fEnd = finish != nullptr ? finish->transform().Position().x : 0.0f;
+    // The camera follows the hidden creature across the stage.
+    while (engine::GameObject* moving = m_transTekko.Get()) {
+        engine::Vector3 at = moving->transform().Position();
+        if (at.x >= fEnd) break;
+        at.x += ADMIN_TEST_STEP;
+        moving->transform().Position(at);
+        co_await engine::WaitFrames{1};
+    }
+}
+
+// ---- the creature ----
+
+void GameScene::StopTekko() {
+    if (TekkoAlone* tekko = m_Tekko.Get()) tekko->iStopFly();
+}
+
+void GameScene::FreezeTekko() {
+    if (TekkoAlone* tekko = m_Tekko.Get()) tekko->Pause(true);
+}
+
+void GameScene::PlayRevivalEffect() {
+    if (engine::GameObject* tekko = m_transTekko.Get()) {
+        EffectManager::instance()->ItemUseRevival(tekko->transform());
+    }
+}

@@ -1,16 +1,233 @@
-// The level play scene's manager: runs each attempt at a Level or Weekly stage, from the
-// first press to success, death or time-out.
+// The level play scene's manager: runs attempt after attempt at a Level or Weekly stage. It
+// builds the stage and a fresh creature, times the run from the first press against the
+// stage's limit, carries the revival and timer items, and ends with the success panel (stars,
+// records, gold, leaderboards) or the retry panel, a full-page ad now and then before the
+// buttons come back.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/SceneSingleton.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Color.h"
+#include "modes/GameSettings.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class UIGrid;
+class UILabel;
+class UISprite;
+class UIToggle;
+}  // namespace engine
+
+class TekkoAlone;
+
+enum class GameState { Ready = 0, Race = 1, Pause = 2, End = 3 };
 
 class GameScene : public SceneSingleton<GameScene> {
   public:
-    // Reports from the creature's single-player role.
+    struct cAdmin {
+        engine::Ref<engine::GameObject> objRoot;
+    };
+    struct cLevel {
+        engine::Ref<engine::GameObject> objRoot;
+        engine::Ref<engine::UILabel> labelStage;
+        engine::Ref<engine::UILabel> labelBestTime;
+        engine::Ref<engine::UILabel> labelBestSpeed;
+    };
+    struct cWeekly {
+        engine::Ref<engine::GameObject> objRoot;
+        engine::Ref<engine::UILabel> labelWorld;
+        engine::Ref<engine::UILabel> labelBest;
+    };
+    struct cSuccess {
+        engine::Ref<engine::GameObject> objRoot;
+        engine::Ref<engine::GameObject> objBest;  // the new-record mark
+        engine::Ref<engine::UILabel> labelGold;
+        engine::Ref<engine::UILabel> labelSpeed;
+        engine::Ref<engine::GameObject> objButtons;
+        // Filled bars, a quarter per star.
+        engine::Ref<engine::UISprite> sprBestStar;
+        engine::Ref<engine::UISprite> sprCurStar;
+        engine::Ref<engine::GameObject> objOnStar;  // every star already won
+        std::array<engine::Ref<engine::GameObject>, 4> objCurStars;
+        engine::Ref<engine::GameObject> objBigStarRoot;
+        engine::Ref<engine::GameObject> objBigStar;
+        engine::Ref<engine::UILabel> labelBigRate;
+        engine::Ref<engine::UILabel> labelAdminStar;
+    };
+    struct cRetry {
+        engine::Ref<engine::GameObject> objRoot;
+        engine::Ref<engine::GameObject> objDead;
+        engine::Ref<engine::GameObject> objTimeout;
+        engine::Ref<engine::GameObject> objTicketMark;
+        engine::Ref<engine::GameObject> objGoldMark;
+        engine::Ref<engine::UILabel> labelGold;
+        engine::Ref<engine::GameObject> objButtons;
+    };
+    // How a carried item shows in an icon slot.
+    struct cItemImage {
+        engine::Color color;
+        std::string strGlyph;
+    };
+    // One icon slot: its disc and the glyph on it.
+    struct cItemSlot {
+        engine::Ref<engine::UISprite> sprDisc;
+        engine::Ref<engine::UILabel> labelGlyph;
+    };
+    struct cItem {
+        engine::Ref<engine::GameObject> objRoot;
+        engine::Ref<engine::UIToggle> tgItemRevival;
+        engine::Ref<engine::UIToggle> tgItemTimer;
+        engine::Ref<engine::UILabel> labelGoldRevival;
+        engine::Ref<engine::UILabel> labelGoldTimer;
+        std::array<cItemImage, 2> sprItemImages;  // by Item value
+        engine::Ref<engine::UIGrid> gridItem;
+        std::vector<cItemSlot> sprItems;
+    };
+
+    // Players below this level never see the item panel.
+    static constexpr int ITEM_OPEN_LEVEL = 20;
+    // Where the camera waits for each attempt, and how far it looks ahead of the creature.
+    static constexpr float CAMERA_LEAD_X = 6.0f;
+    static constexpr float CAMERA_FOLLOW_RATE = 5.0f;
+    static constexpr float DEFAULT_MAX_TIME = 60.0f;
+    // The buttons come back at the latest this long after a full-page ad started.
+    static constexpr float ADS_BUTTON_WAIT = 3.0f;
+    // The admin test run's sweep, per frame.
+    static constexpr float ADMIN_TEST_STEP = 0.07f;
+
+    // Configured by the scene.
+    engine::Ref<engine::Camera> cameraMain;
+    engine::Ref<engine::Camera> cameraOverlay;
+    engine::Ref<engine::GameObject> objGameStart;
+    engine::Ref<engine::GameObject> objPauseBtn;
+    std::string pfTutorial;
+    engine::Ref<engine::UILabel> labelRaceTime;
+    engine::Ref<engine::UILabel> labelRaceSpeed;
+    engine::Ref<engine::UILabel> labelTimer;
+    engine::Ref<engine::UISprite> sprTimer;
+    cAdmin m_Admin;
+    cLevel m_Level;
+    cWeekly m_Weekly;
+    cSuccess m_Success;
+    cRetry m_Retry;
+    cItem m_Item;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    GameState STATUS() const { return m_eStatus; }
+    // Racing plays the stage's theme music; every other state stops it.
+    void STATUS(GameState eStatus);
+
+    // Reports of the creature's single-player role.
     void StartRace();
     void UpdateSpeed(float fSpeedX);
-    // bTimeOut: the clock ran out rather than the creature dying. Returns true when the
-    // creature dies now, false when it is spared.
+    // bTimeOut: the clock ran out rather than the creature dying. True when the run is over
+    // (the creature dies), false when a revival spares it.
     bool Fail(bool bTimeOut);
     void GoalPass();
+
+    // Buttons.
+    void OnClickExit();
+    void OnClickRetryGame();
+    void OnClickNextStage();
+    void OnClickTogglePause();
+    void OnClickToggleItemRevival();
+    void OnClickToggleItemTimer();
+    void OnClickAdminPrev();
+    void OnClickAdminNext();
+    void OnClickAdminTest();
+
+    // A full-page ad closed while the scene runs: it pays, and the buttons come back.
+    void OnActionFullAdClosed();
+    void ShowButtons();
+    // Plays the stage nNext away from the current one (0: the same again).
+    void ChangeStage(int nNext);
+    // Sets up the next attempt at the current stage.
+    void ResetRace();
+    void Pause();
+
+    // Items.
+    void ShowItemPanel();
+    void ClearItems();
+    // Pays for a carried item as it is used; false when it is not carried or not affordable.
+    bool ConsumeItem(Item eItem);
+    // Whether a killing contact now is survived.
+    bool IsNoDead();
+    const std::vector<Item>& m_InvenList() const { return m_Inven; }
+
+    void ShowRetryPanel(bool bShowBtn);
+
+    // Packs the best stars of the unlocked stages into the stars board's value and submits it.
+    static void SubmitLevelStar();
+    // The rating of a finish: 1 to 5 stars, a quarter of the rate per star.
+    static int StarOfRate(float fRate);
+    // The big star's count: how far past three quarters the rate is, in per cent, at most 99.
+    static int BigRatePercent(float fRate);
+    // Hundredths of a second, halves to the even neighbour.
+    static std::int64_t TimeScore(float fSeconds);
+
+    float RACE_TIMER() const { return m_fRaceTimer; }
+    float MAX_TIMER() const { return m_fMaxTimer; }
+    float MAX_SPEED() const { return m_fMaxSpeed; }
+    bool IS_BUTTONS_BLOCKED() const { return m_bStopBtnsClick; }
+    bool IS_START_BY_GOLD() const { return m_bStartByGold; }
+    // The current attempt's creature, if any.
+    engine::GameObject* TEKKO() const { return m_transTekko.Get(); }
+    // The star rating of this attempt's finish; 0 until it finishes.
+    int LAST_STAR() const { return m_nLastStar; }
+
+  private:
+    bool IsWeekly() const;
+    // Logs a click that came while the buttons are blocked.
+    bool ButtonsBlocked() const;
+    void StopTekko();
+    void FreezeTekko();
+    void PlayRevivalEffect();
+    void UpdateClock();
+    void FollowCamera();
+    void CreateTekko();
+    void ToggleItem(Item eItem, bool bOn);
+    void RefreshItemIcons();
+    void SetButtonsShown(bool bShown);
+    void StartResult(engine::Coroutine coroutine);
+    void StopResult();
+    engine::Coroutine coStart();
+    engine::Coroutine coFail();
+    engine::Coroutine coSuccess();
+    // The Level mode's part of a success; answers whether it was the stage's first clear.
+    engine::Coroutine coLevelSuccess(std::int64_t nTimeScore, bool& bFirstClear);
+    engine::Coroutine coStarAnimation(float fRate, int nCurStar);
+    // Shows the buttons now, or, while a full-page ad is up, once it closes or a few seconds
+    // have passed.
+    engine::Coroutine coShowButtonsAfterAd(bool bAdShown);
+    engine::Coroutine coAdminTest();
+
+    engine::Ref<engine::GameObject> m_transTekko;
+    engine::Ref<TekkoAlone> m_Tekko;
+    GameState m_eStatus = GameState::Ready;
+    bool m_bStopBtnsClick = false;
+    double m_tStart = 0.0;  // wall clock, seconds since the Unix epoch
+    float m_fRaceTimer = 0.0f;
+    float m_fMaxTimer = DEFAULT_MAX_TIME;
+    float m_fMaxSpeed = 0.0f;
+    engine::Ref<engine::GameObject> m_objTutorial;
+    bool m_bStartByGold = false;
+    std::vector<Item> m_Inven;
+    double m_dtItemRevival = 0.0;
+    int m_nLastStar = 0;
+    engine::CoroutineId m_nResult = 0;  // the running end-of-run sequence
+    engine::Subscription m_adClosed;
 };

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 
 #include "app/CommonManager.h"
 #include "engine/core/Log.h"
@@ -119,6 +121,16 @@ int GameSettings::AddRecordStart(int nValue) {
     int nDraw = 0;
     SplitRecord(nValue, nTotal, nWin, nDraw);
     return PackRecord(std::min(nTotal + 1, static_cast<int>(kTotalMax)), nWin, nDraw);
+}
+
+int GameSettings::WeekOfYear(double tUtc) {
+    constexpr double kWeekOffsetSeconds = -7.0 * 3600.0;
+    const auto t = static_cast<std::time_t>(std::floor(tUtc + kWeekOffsetSeconds));
+    std::tm day{};
+    gmtime_r(&t, &day);
+    const int nJan1Weekday = ((day.tm_wday - day.tm_yday % 7) % 7 + 7) % 7;
+    const int nWeek = (day.tm_yday + nJan1Weekday) / 7 + 1;
+    return nWeek > WEEKS_PER_YEAR ? 1 : nWeek;
 }
 
 bool GameSettings::SetWeeklyCurStageNo() {

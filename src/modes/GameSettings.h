@@ -120,6 +120,10 @@ class GameSettings : public SceneSingleton<GameSettings> {
 
     // The weekly challenge: this week's number 1..52, its stage and boards.
     static int WEEK_OF_YEAR() { return s_nWeekOfYear; }
+    // The game's week number 1..52 of a moment (seconds since the Unix epoch): weeks of
+    // UTC-7 that start on Sunday, week 1 holding 1 January; the few days past week 52 count
+    // as week 1.
+    static int WeekOfYear(double tUtc);
     static void WEEK_OF_YEAR(int nWeek) { s_nWeekOfYear = nWeek; }
     // The weekly stage rotates through stages 200 to 206 week by week; false as SetStageNo.
     bool SetWeeklyCurStageNo();

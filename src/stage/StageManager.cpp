@@ -33,6 +33,15 @@ void AdminMsg(const std::string& text) {
         MsgBox::instance()->Admin_ShowMsgBox(text, MsgType::MB_OK);
 }
 
+// A part of every stage from its template, or an empty object of that name without one.
+engine::GameObject& StagePart(engine::GameObject& root, const char* templateName,
+                              const char* name) {
+    engine::GameObject* part = engine::Engine::Current().Templates().Has(templateName)
+                                   ? engine::Instantiate(templateName, &root)
+                                   : nullptr;
+    return part != nullptr ? *part : engine::NewObject(name, &root);
+}
+
 engine::GameObject* CameraChild(engine::Camera* camera, std::string_view name) {
     return camera != nullptr ? camera->gameObject().Find(name) : nullptr;
 }
@@ -46,9 +55,9 @@ void StageManager::Awake() {
 
 void StageManager::BuildTemplate(engine::GameObject& root) {
     auto* manager = root.AddComponent<StageManager>();
-    engine::GameObject& start = engine::NewObject("StartZone", &root);
+    engine::GameObject& start = StagePart(root, START_ZONE_TEMPLATE, "StartZone");
     start.SetActive(false);
-    engine::GameObject& finish = engine::NewObject("FinishLine", &root);
+    engine::GameObject& finish = StagePart(root, FINISH_LINE_TEMPLATE, "FinishLine");
     finish.SetActive(false);
     manager->objStartZone = &start;
     manager->transFinishLine = &finish;

@@ -28,6 +28,10 @@ class StageManager : public SceneSingleton<StageManager> {
     static constexpr int MAX_THEMA = 4;
     // Where the first block's left edge sits.
     static constexpr float BLOCK_START_X = 15.0f;
+    // The ground and hold the creature starts under, left of the first block.
+    static constexpr const char* START_ZONE_TEMPLATE = "Prefabs/Stage/StartZone";
+    // The goal behind the last block: a trigger tagged "Goal" over the whole height of play.
+    static constexpr const char* FINISH_LINE_TEMPLATE = "Prefabs/Stage/FinishLine";
 
     // The stage played when a level game starts with stage number 0.
     struct cTest {

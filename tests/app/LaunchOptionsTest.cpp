@@ -10,13 +10,21 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
     EXPECT_EQ(ok->frames, 12);
     EXPECT_EQ(ok->seed, 7u);
     EXPECT_EQ(ParseLaunchOptions({"--profile", "bob_2"}, error)->profile, "bob_2");
+    EXPECT_EQ(ParseLaunchOptions({"--level", "96"}, error)->level, 96);
+    EXPECT_TRUE(ParseLaunchOptions({"--weekly"}, error)->weekly);
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
-        {{"--frames"}, "--frames needs a value"}, {{"--frames", "-3"}, "whole number"},
-        {{"--frames", "5x"}, "whole number"},     {{"--seed", "99999999999"}, "--seed takes"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--frames", "5x"}, "whole number"},
+        {{"--seed", "99999999999"}, "--seed takes"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--profile", "../elsewhere"}, "--profile takes"},
         {{"--profile", ""}, "--profile takes"},
+        {{"--level", "0"}, "--level takes a stage number from 1 to 96"},
+        {{"--level", "97"}, "--level takes"},
+        {{"--level", "3rd"}, "--level takes"},
+        {{"--level", "3", "--weekly"}, "give one of them"},
     };
     for (const auto& [args, message] : bad) {
         error.clear();

@@ -185,3 +185,20 @@ TEST_F(GameSettingsTest, OnlineThemesAreDrawnFromTheThemeList) {
     EXPECT_NEAR(counts[2], 300, 60);
     EXPECT_NEAR(counts[3], 200, 60);
 }
+
+TEST(GameSettingsWeekly, WeeksStartOnSundayInUtcMinusSeven) {
+    struct Case {
+        double tUtc;
+        int nWeek;
+    };
+    for (const Case c : {
+             Case{1800000000, 3},  // Friday 15 January 2027, 08:00 UTC
+             Case{1767441600, 1},  // Saturday 3 January 2026: still the week of 1 January
+             Case{1767510000, 2},  // Sunday 4 January 2026, 07:00 UTC: midnight in UTC-7
+             Case{1767510000 - 1, 1}, Case{1772971200, 11},  // Sunday 8 March 2026
+             Case{1767247200, 1},  // 06:00 UTC on 1 January 2026 is 31 December: week 53
+             Case{1861876800, 1},  // 31 December 2028 would be a 54th week
+         }) {
+        EXPECT_EQ(GameSettings::WeekOfYear(c.tUtc), c.nWeek) << static_cast<long long>(c.tUtc);
+    }
+}

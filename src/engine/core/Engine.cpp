@@ -120,9 +120,17 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
         Log::Warning("# only root objects can survive scene loads : {}", object.Name());
         return;
     }
-    if (&object.GetScene() == &m_persistent) return;
-    m_persistent.m_roots.push_back(object.Detach());
-    object.MoveToScene(m_persistent);
+    MoveGameObjectToScene(object, m_persistent);
+}
+
+void Engine::MoveGameObjectToScene(GameObject& object, Scene& scene) {
+    if (object.Parent() != nullptr) {
+        Log::Warning("# only root objects can change scenes : {}", object.Name());
+        return;
+    }
+    if (&object.GetScene() == &scene) return;
+    scene.m_roots.push_back(object.Detach());
+    object.MoveToScene(scene);
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {

@@ -71,6 +71,8 @@ class Engine {
     Scene& PersistentScene() { return m_persistent; }
     // Moves a root object to the persistent scene so that it survives scene loads.
     void DontDestroyOnLoad(GameObject& object);
+    // Moves a root object (and its tree) into another loaded scene, to live and die with it.
+    void MoveGameObjectToScene(GameObject& object, Scene& scene);
 
     // Objects.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);

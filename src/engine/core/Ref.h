@@ -26,7 +26,9 @@ class Ref {
     Ref() = default;
     Ref(T* target)  // NOLINT: a pointer converts to its handle
         : m_target(target),
-          m_anchor(target != nullptr ? target->Anchor() : std::weak_ptr<char>{}) {}
+          // Through the base: a joint's own Anchor() (its pivot) hides this one.
+          m_anchor(target != nullptr ? static_cast<const Trackable*>(target)->Anchor()
+                                     : std::weak_ptr<char>{}) {}
     template <class U>
     Ref(const Ref<U>& other)  // NOLINT: derived to base
         : Ref(static_cast<T*>(other.Get())) {}

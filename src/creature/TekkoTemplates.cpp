@@ -1,0 +1,411 @@
+#include "creature/TekkoTemplates.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "app/SoundManager.h"
+#include "creature/EffectArt.h"
+#include "creature/EffectPlayer.h"
+#include "creature/RopeDebris.h"
+#include "creature/Tekko.h"
+#include "creature/TekkoAlone.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Templates.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TargetJoint2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIGrid.h"
+#include "tables/TableManager.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+// Colours that tell the characters apart: body, limbs, eyes and band, rope.
+struct Look {
+    Color body;
+    Color limb;
+    Color accent;
+    Color rope;
+};
+
+constexpr std::array<Look, TEKKO_CHAR_COUNT> kLooks = {{
+    {Color::Rgb(0x9AA5B1), Color::Rgb(0x6E7A87), Color::Rgb(0x2E3440), Color::Rgb(0xF2E6C9)},
+    {Color::Rgb(0x6FAF4E), Color::Rgb(0x4E8A36), Color::Rgb(0x1F3A14), Color::Rgb(0xE9F5C9)},
+    {Color::Rgb(0xC7E05A), Color::Rgb(0x93B23A), Color::Rgb(0x3B4A12), Color::Rgb(0xFFF3B0)},
+    {Color::Rgb(0xF2873A), Color::Rgb(0xC4602A), Color::Rgb(0x4A1E08), Color::Rgb(0xFFD9A8)},
+    {Color::Rgb(0xE6EEF8), Color::Rgb(0xB9C8DC), Color::Rgb(0x3A4E6E), Color::Rgb(0xFFFFFF)},
+    {Color::Rgb(0xD9B43A), Color::Rgb(0x8C7A4A), Color::Rgb(0x2C2C2C), Color::Rgb(0xD0D0D0)},
+    {Color::Rgb(0x8E6CC8), Color::Rgb(0x6A4CA0), Color::Rgb(0x22143A), Color::Rgb(0xE8D8FF)},
+    {Color::Rgb(0xE2474B), Color::Rgb(0xB0343A), Color::Rgb(0x3A0C0E), Color::Rgb(0xFFE08A)},
+    {Color::Rgb(0x3C3A4A), Color::Rgb(0x2A2834), Color::Rgb(0xE8E2D0), Color::Rgb(0xC9C2B0)},
+}};
+
+// The ragdoll, in the creature's own space: its place is the feet of a character of standing
+// height 0 (a taller one has longer legs), the main body above them.
+constexpr Vector2 kBodyCentre{0.0f, 0.75f};
+constexpr float kBodyRadius = 0.42f;
+constexpr Vector2 kNeck{0.0f, 1.12f};
+constexpr float kHeadRadius = 0.3f;
+constexpr float kShoulderX = 0.3f;
+constexpr float kShoulderY = 0.97f;
+constexpr float kArmLength = 0.42f;
+constexpr float kArmWidth = 0.14f;
+constexpr float kHandRadius = 0.11f;
+constexpr float kHipX = 0.17f;
+constexpr float kHipY = 0.42f;
+constexpr float kLegLength = 0.44f;
+constexpr float kLegWidth = 0.17f;
+
+// Masses sum to 4.7: the standard pull (85) is 1.8 times the creature's weight, so that a
+// long rope is felt at full force and a strong character pulls harder on it, while gravity
+// still bends every flight into an arc.
+constexpr float kBodyMass = 2.5f;
+constexpr float kHeadMass = 0.6f;
+constexpr float kArmMass = 0.25f;
+constexpr float kHandMass = 0.2f;
+constexpr float kLegMass = 0.35f;
+// Light air drag: it takes the edge off the fastest swings without making flights float.
+// The parts' spin is damped so that the limbs trail rather than whirl.
+constexpr float kBodyDrag = 0.1f;
+constexpr float kPartDrag = 0.1f;
+constexpr float kBodyAngularDrag = 1.0f;
+constexpr float kPartAngularDrag = 0.6f;
+// The hand's spring, stiffness k = hand mass x (2 pi f)^2 = 6.4: it pulls at the full force
+// beyond about 13 units from the hold and softer inside, where the creature would hang 7
+// units under the hold. A shot at rest from the ground then throws the creature forward
+// under the hold and up to about two thirds of the ceiling's height, not into it. Light
+// damping keeps the swing lively.
+constexpr float kSpringFrequency = 0.9f;
+constexpr float kSpringDamping = 0.3f;
+
+constexpr float kRopeWidth = 0.06f;
+
+// Drawn over the stage; the far limbs behind the body, the near ones in front.
+constexpr int kOrderRope = 8;
+constexpr int kOrderFar = 9;
+constexpr int kOrderBody = 10;
+constexpr int kOrderNear = 12;
+
+// The creature's own layer, on which its parts do not collide with one another.
+int TekkoLayer() {
+    return std::max(engine::Layers::NameToLayer(TEKKO_LAYER), 0);
+}
+
+struct LimbPose {
+    Vector3 position;
+    float rotation;
+};
+
+// A limb hanging from its joint, turned by `degrees` about it (0: straight down).
+LimbPose Hang(Vector2 joint, float length, float degrees) {
+    const float r = degrees * engine::math::kDeg2Rad;
+    const Vector2 along{std::sin(r), -std::cos(r)};
+    const Vector2 centre = joint + along * (0.5f * length);
+    return {{centre.x, centre.y, 0.0f}, degrees};
+}
+
+Vector3 HandAt(Vector2 shoulder, float degrees) {
+    const float r = degrees * engine::math::kDeg2Rad;
+    const Vector2 p = shoulder + Vector2{std::sin(r), -std::cos(r)} * kArmLength;
+    return {p.x, p.y, 0.0f};
+}
+
+engine::Rigidbody2D* Body(GameObject& object, float mass, float drag, float angularDrag) {
+    auto* body = object.AddComponent<engine::Rigidbody2D>();
+    body->Simulated(false);
+    body->Mass(mass);
+    body->Drag(drag);
+    body->AngularDrag(angularDrag);
+    return body;
+}
+
+void Hinge(GameObject& object, engine::Rigidbody2D* to, Vector2 anchor, float lower, float upper) {
+    auto* hinge = object.AddComponent<engine::HingeJoint2D>();
+    hinge->ConnectedBody(to);
+    hinge->Anchor(anchor);
+    if (lower < upper) {
+        hinge->UseLimits(true);
+        hinge->Limits(lower, upper);
+    }
+}
+
+GameObject& Part(GameObject& root, const std::string& name, Vector3 position, float rotation) {
+    GameObject& part = engine::NewObject(name, &root);
+    part.Tag("Player");
+    part.Layer(TekkoLayer());
+    part.transform().LocalPosition(position);
+    part.transform().LocalRotation(rotation);
+    return part;
+}
+
+GameObject& Fx(GameObject& root, const std::string& name, Vector3 at,
+               const engine::ParticleSettings& settings, float rotation = 0.0f) {
+    GameObject& fx = engine::NewObject(name, &root);
+    fx.transform().LocalPosition(at);
+    fx.transform().LocalRotation(rotation);
+    AddParticles(fx, settings, kOrderNear + 2);
+    fx.AddComponent<EffectPlayer>();
+    return fx;
+}
+
+// The poses the animator holds while the creature is not flying, one key per part.
+struct Pose {
+    const char* name;
+    float armFar, armNear, legFar, legNear;  // degrees about each joint
+};
+
+constexpr Pose kStand{"Stand", -8.0f, 8.0f, 0.0f, 0.0f};
+// Sitting in a cart: legs forward, hands on the rim.
+constexpr Pose kCartRide{"CartRide", 55.0f, 70.0f, 80.0f, 85.0f};
+// Hanging from a rope seat: both hands up on the rope.
+constexpr Pose kGrapRope{"GrapRope", 170.0f, 190.0f, 10.0f, -10.0f};
+
+engine::AnimatorState PoseState(const Pose& pose, float fHeight) {
+    const Vector2 shoulderFar{-kShoulderX, kShoulderY};
+    const Vector2 shoulderNear{kShoulderX, kShoulderY};
+    const float legLength = kLegLength + fHeight;
+    engine::AnimatorState state{pose.name, 1.0f, {}};
+    auto key = [&](const char* path, LimbPose p) {
+        state.pose.push_back({path, p.position, p.rotation, {1.0f, 1.0f}});
+    };
+    key("Head", {{kNeck.x, kNeck.y + kHeadRadius - 0.04f, 0.0f}, 0.0f});
+    key("Arm_0", Hang(shoulderFar, kArmLength, pose.armFar));
+    key("Arm_1", Hang(shoulderNear, kArmLength, pose.armNear));
+    key("Hand_0", {HandAt(shoulderFar, pose.armFar), pose.armFar});
+    key("Hand_1", {HandAt(shoulderNear, pose.armNear), pose.armNear});
+    key("Leg_0", Hang({-kHipX, kHipY}, legLength, pose.legFar));
+    key("Leg_1", Hang({kHipX, kHipY}, legLength, pose.legNear));
+    return state;
+}
+
+GameObject& PlacePart(GameObject& root, const engine::AnimatorState& stand, const char* name) {
+    for (const engine::PoseKey& key : stand.pose) {
+        if (key.path == name) return Part(root, name, key.localPosition, key.localRotation);
+    }
+    return Part(root, name, {}, 0.0f);
+}
+
+void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeight) {
+    root.Tag("Player");
+    root.Layer(TekkoLayer());
+    engine::Rigidbody2D* main = Body(root, kBodyMass, kBodyDrag, kBodyAngularDrag);
+    auto* torso = root.AddComponent<engine::CircleCollider2D>();
+    torso->Radius(kBodyRadius);
+    torso->Offset(kBodyCentre);
+    GameObject& torsoLook = engine::NewObject("Look", &root);
+    torsoLook.transform().LocalPosition({kBodyCentre.x, kBodyCentre.y, 0.0f});
+    AddShapeSprite(torsoLook, engine::ShapeKind::Circle, {2 * kBodyRadius, 2 * kBodyRadius},
+                   look.body, kOrderBody);
+    GameObject& band = engine::NewObject("Band", &torsoLook);
+    band.transform().LocalPosition({0.0f, -0.12f, 0.0f});
+    AddShapeSprite(band, engine::ShapeKind::RoundedBox, {0.78f, 0.12f}, look.accent,
+                   kOrderBody + 1);
+
+    const engine::AnimatorState stand = PoseState(kStand, fHeight);
+
+    GameObject& head = PlacePart(root, stand, "Head");
+    tekko.rigidParts.emplace_back(Body(head, kHeadMass, kPartDrag, kPartAngularDrag));
+    head.AddComponent<engine::CircleCollider2D>()->Radius(kHeadRadius);
+    Hinge(head, main, {0.0f, kNeck.y - head.transform().LocalPosition().y}, -25.0f, 25.0f);
+    AddShapeSprite(head, engine::ShapeKind::Circle, {2 * kHeadRadius, 2 * kHeadRadius}, look.body,
+                   kOrderBody + 2);
+    GameObject& eye = engine::NewObject("Eye", &head);
+    eye.transform().LocalPosition({0.13f, 0.05f, 0.0f});
+    AddShapeSprite(eye, engine::ShapeKind::Circle, {0.16f, 0.16f}, Color::White(), kOrderBody + 3);
+    GameObject& pupil = engine::NewObject("Pupil", &eye);
+    pupil.transform().LocalPosition({0.03f, 0.0f, 0.0f});
+    AddShapeSprite(pupil, engine::ShapeKind::Circle, {0.08f, 0.08f}, look.accent, kOrderBody + 4);
+
+    for (int i = 0; i < 2; ++i) {
+        const int order = i == 0 ? kOrderFar : kOrderNear;
+        GameObject& arm = PlacePart(root, stand, i == 0 ? "Arm_0" : "Arm_1");
+        engine::Rigidbody2D* armBody = Body(arm, kArmMass, kPartDrag, kPartAngularDrag);
+        tekko.rigidParts.emplace_back(armBody);
+        arm.AddComponent<engine::BoxCollider2D>()->Size({kArmWidth, kArmLength});
+        Hinge(arm, main, {0.0f, 0.5f * kArmLength}, 0.0f, 0.0f);
+        AddShapeSprite(arm, engine::ShapeKind::RoundedBox, {kArmWidth, kArmLength}, look.limb,
+                       order);
+
+        GameObject& hand = PlacePart(root, stand, i == 0 ? "Hand_0" : "Hand_1");
+        tekko.rigidParts.emplace_back(Body(hand, kHandMass, kPartDrag, kPartAngularDrag));
+        hand.AddComponent<engine::CircleCollider2D>()->Radius(kHandRadius);
+        Hinge(hand, armBody, {0.0f, 0.0f}, 0.0f, 0.0f);
+        auto* pull = hand.AddComponent<engine::TargetJoint2D>();
+        pull->Frequency(kSpringFrequency);
+        pull->DampingRatio(kSpringDamping);
+        pull->Enabled(false);
+        AddShapeSprite(hand, engine::ShapeKind::Circle, {2 * kHandRadius, 2 * kHandRadius},
+                       look.accent, order + 1);
+        tekko.transHands[i] = &hand;
+
+        const float legLength = kLegLength + fHeight;
+        GameObject& leg = PlacePart(root, stand, i == 0 ? "Leg_0" : "Leg_1");
+        tekko.rigidParts.emplace_back(Body(leg, kLegMass, kPartDrag, kPartAngularDrag));
+        leg.AddComponent<engine::BoxCollider2D>()->Size({kLegWidth, legLength});
+        Hinge(leg, main, {0.0f, 0.5f * legLength}, -60.0f, 100.0f);
+        AddShapeSprite(leg, engine::ShapeKind::RoundedBox, {kLegWidth, legLength}, look.limb,
+                       order);
+    }
+
+    auto* animator = root.AddComponent<engine::Animator>();
+    animator->AddState(stand);
+    animator->AddState(PoseState(kCartRide, fHeight));
+    animator->AddState(PoseState(kGrapRope, fHeight));
+    animator->AddTransition({"CartRide", "", "CartRide"});
+    animator->AddTransition({"GrapRope", "", "GrapRope"});
+}
+
+void BuildRope(GameObject& root, Tekko& tekko, const Look& look) {
+    GameObject& rope = engine::NewObject("Rope", &root);
+    auto* line = rope.AddComponent<engine::LineRenderer>();
+    line->PositionCount(2);
+    line->Width(kRopeWidth, kRopeWidth);
+    line->Colors(look.rope, look.rope);
+    line->SortingOrder(kOrderRope);
+    line->Enabled(false);
+    tekko.m_Rope.lineRope = line;
+    tekko.m_Rope.pfGrapMark = "GrapMark";
+    tekko.m_Rope.pfGrapRope = "GrapRope";
+    tekko.m_Audio.audioGrap = engine::AudioClip::Load(SoundManager::GRAP_CLIP_PATH);
+}
+
+// A stream of particles while shown.
+engine::ParticleSettings Stream(engine::ParticleSettings settings, float fPerSecond) {
+    settings.burstCount = 0;
+    settings.emissionRate = fPerSecond;
+    settings.loop = true;
+    return settings;
+}
+
+void BuildEffects(GameObject& root, Tekko& tekko, const Look& look) {
+    const Vector3 centre{kBodyCentre.x, kBodyCentre.y, 0.0f};
+    // Streaks left behind, pointing backwards.
+    tekko.m_Fx.objSpeed = &Fx(root, "FxSpeed", centre,
+                              Stream({.lifetime = 0.25f,
+                                      .speedMin = 0.3f,
+                                      .speedMax = 0.8f,
+                                      .spreadDegrees = 30.0f,
+                                      .startSize = 0.14f,
+                                      .endSize = 0.02f,
+                                      .startColor = Color::White().WithAlpha(0.7f),
+                                      .endColor = Color::White().WithAlpha(0.0f)},
+                                     40.0f),
+                              90.0f);
+    tekko.m_Fx.objElectric = &Fx(root, "FxElectric", centre,
+                                 Stream({.lifetime = 0.2f,
+                                         .speedMin = 2.0f,
+                                         .speedMax = 4.0f,
+                                         .startSize = 0.16f,
+                                         .endSize = 0.04f,
+                                         .startColor = Color::Rgb(0xFFF35C),
+                                         .endColor = Color::Rgb(0x7FE0FF, 0.0f)},
+                                        40.0f));
+    tekko.m_Fx.objBubble = &Fx(root, "FxBubble", {0.1f, 1.2f, 0.0f},
+                               Stream({.lifetime = 1.2f,
+                                       .speedMin = 0.4f,
+                                       .speedMax = 0.9f,
+                                       .spreadDegrees = 40.0f,
+                                       .startSize = 0.1f,
+                                       .endSize = 0.22f,
+                                       .gravity = -0.6f,  // they rise
+                                       .startColor = Color::Rgb(0xCFF3FF, 0.8f),
+                                       .endColor = Color::Rgb(0xCFF3FF, 0.0f)},
+                                      4.0f));
+    tekko.m_Fx.objDead = &Fx(root, "FxDead", centre,
+                             {.burstCount = 24,
+                              .lifetime = 0.7f,
+                              .speedMin = 2.0f,
+                              .speedMax = 5.0f,
+                              .startSize = 0.3f,
+                              .endSize = 0.05f,
+                              .gravity = 4.0f,
+                              .startColor = look.body,
+                              .endColor = look.accent.WithAlpha(0.0f)});
+}
+
+void BuildGrapMark(GameObject& root) {
+    AddShapeSprite(root, engine::ShapeKind::Circle, {0.28f, 0.28f}, Color::White().WithAlpha(0.85f),
+                   kOrderRope);
+    AddParticles(root,
+                 {.burstCount = 10,
+                  .lifetime = 0.35f,
+                  .speedMin = 1.5f,
+                  .speedMax = 3.0f,
+                  .startSize = 0.15f,
+                  .endSize = 0.0f,
+                  .startColor = Color::Rgb(0xFFF6C0),
+                  .endColor = Color::Rgb(0xFFB040, 0.0f)},
+                 kOrderRope + 1);
+}
+
+// Nine links, so that eight gaps of an eighth span the rope from the hold to the hand.
+constexpr int kDebrisLinks = 9;
+constexpr float kLinkMass = 0.04f;
+constexpr float kLinkDrag = 0.8f;
+
+void BuildGrapRope(GameObject& root) {
+    auto* debris = root.AddComponent<RopeDebris>();
+    auto* line = root.AddComponent<engine::LineRenderer>();
+    line->Width(kRopeWidth, kRopeWidth * 0.6f);
+    line->SortingOrder(kOrderRope);
+    debris->line = line;
+    auto* grid = root.AddComponent<engine::UIGrid>();
+    grid->Arrangement(engine::UIGridArrangement::Horizontal);
+    debris->gridJoint = grid;
+    engine::Rigidbody2D* previous = nullptr;
+    for (int i = 0; i < kDebrisLinks; ++i) {
+        GameObject& link = engine::NewObject(fmt::format("Link_{}", i), &root);
+        auto* body = link.AddComponent<engine::Rigidbody2D>();
+        body->Mass(kLinkMass);
+        body->Drag(kLinkDrag);
+        auto* hinge = link.AddComponent<engine::HingeJoint2D>();
+        // The first link hangs from the hold itself until it breaks.
+        if (previous != nullptr) {
+            hinge->ConnectedBody(previous);
+        } else {
+            debris->hingeBroken = hinge;
+        }
+        debris->transJoints.emplace_back(&link);
+        previous = body;
+    }
+}
+
+}  // namespace
+
+void BuildTekkoBody(GameObject& root, int nCharNo) {
+    const int nIndex = std::clamp(nCharNo, 1, TEKKO_CHAR_COUNT) - 1;
+    const Look& look = kLooks[nIndex];
+    // The legs follow the character's standing height, read once the tables are in.
+    const float fHeight = TableManager::instance()->GetTbCharHeight(nCharNo);
+    auto* tekko = root.AddComponent<Tekko>();
+    BuildRagdoll(root, *tekko, look, fHeight);
+    BuildRope(root, *tekko, look);
+    BuildEffects(root, *tekko, look);
+}
+
+void RegisterTekkoTemplates(engine::TemplateRegistry& templates) {
+    for (int nChar = 1; nChar <= TEKKO_CHAR_COUNT; ++nChar) {
+        templates.Register(fmt::format("Tekko_{}", nChar), [nChar](GameObject& root) {
+            BuildTekkoBody(root, nChar);
+            root.AddComponent<TekkoAlone>();
+        });
+    }
+    templates.Register("GrapMark", BuildGrapMark);
+    templates.Register("GrapRope", BuildGrapRope);
+}

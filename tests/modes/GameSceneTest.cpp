@@ -1,0 +1,648 @@
+// The level scene through its public operations, the creature's reports among them: stars,
+// records, gold, unlocking, leaderboards, items, ad points and the weekly retry.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/CommonManager.h"
+#include "app/Global.h"
+#include "app/MsgBox.h"
+#include "creature/EffectManager.h"
+#include "data/DataManager.h"
+#include "data/PrefsManager.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UIToggle.h"
+#include "modes/GameScene.h"
+#include "stage/StageManager.h"
+#include "support/LevelGame.h"
+
+using testing_support::LevelGame;
+using testing_support::LevelGameOptions;
+
+namespace {
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->ActiveInHierarchy();
+}
+template <class W>
+bool Shown(const engine::Ref<W>& widget) {
+    return widget && widget->gameObject().ActiveInHierarchy();
+}
+std::string Text(const engine::Ref<engine::UILabel>& label) {
+    return label ? label->Text() : "?";
+}
+int Gold() {
+    return DataManager::instance()->GOLD();
+}
+
+// Pauses the attempt and retries it with these items switched on in the item panel.
+void RetryCarrying(GameScene& scene, bool bRevival, bool bTimer) {
+    scene.OnClickTogglePause();
+    scene.m_Item.tgItemRevival->Value(bRevival);
+    scene.m_Item.tgItemTimer->Value(bTimer);
+    scene.OnClickRetryGame();
+}
+
+}  // namespace
+
+TEST(GameScene, StarsAreQuartersOfTheRate) {
+    struct Case {
+        float fRate;
+        int nStars;
+    };
+    for (const Case c :
+         {Case{0.0f, 1}, Case{0.2f, 1}, Case{0.26f, 2}, Case{0.5f, 2}, Case{0.75f, 3},
+          Case{0.8f, 4}, Case{1.0f, 4}, Case{1.01f, 5}, Case{3.0f, 5}}) {
+        EXPECT_EQ(GameScene::StarOfRate(c.fRate), c.nStars) << c.fRate;
+    }
+    // The big star counts past the fourth star, up to 99.
+    for (const auto& [fRate, nPercent] :
+         {std::pair{0.75f, 0}, {0.8f, 20}, {0.875f, 50}, {1.0f, 99}, {1.01f, 99}}) {
+        EXPECT_EQ(GameScene::BigRatePercent(fRate), nPercent) << fRate;
+    }
+}
+
+TEST(GameScene, TimeScoresAreHundredthsWithHalvesToEven) {
+    EXPECT_EQ(GameScene::TimeScore(20.004f), 2000);
+    EXPECT_EQ(GameScene::TimeScore(10.125f), 1012);
+    EXPECT_EQ(GameScene::TimeScore(10.375f), 1038);
+    EXPECT_EQ(GameScene::TimeScore(0.0f), 0);
+}
+
+TEST(GameScene, AFinishKeepsTheBestRecordsOnlyWhenTheyImprove) {
+    LevelGame g;
+    GameScene& scene = g.Scene();
+    ASSERT_EQ(scene.STATUS(), GameState::Ready);
+    EXPECT_EQ(Text(scene.m_Level.labelStage), "Level 1");
+    EXPECT_EQ(Text(scene.m_Level.labelBestTime), "-");
+    EXPECT_EQ(Text(scene.m_Level.labelBestSpeed), "-");
+
+    scene.UpdateSpeed(9.5f);
+    scene.UpdateSpeed(-11.0f);  // backwards never counts
+    g.Finish(20.004f);
+    EXPECT_EQ(scene.LAST_STAR(), 2);
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(501), 2000);
+    EXPECT_EQ(PrefsManager::GetLevelBestStar(501), 2);
+    EXPECT_EQ(PrefsManager::GetLevelBestSpeedString(501), "9.50");
+    EXPECT_EQ(Text(scene.m_Success.labelSpeed), "9.50");
+    EXPECT_TRUE(Shown(scene.m_Success.objBest));
+    EXPECT_TRUE(Shown(scene.m_Success.objButtons));
+
+    // Slower, fewer stars, lower speed: nothing stored changes.
+    scene.OnClickRetryGame();
+    EXPECT_EQ(Text(scene.m_Level.labelBestTime), "20.00");
+    scene.UpdateSpeed(7.0f);
+    const int nGold = Gold();
+    g.Finish(25.0f);
+    EXPECT_EQ(scene.LAST_STAR(), 1);
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(501), 2000);
+    EXPECT_EQ(PrefsManager::GetLevelBestStar(501), 2);
+    EXPECT_EQ(PrefsManager::GetLevelBestSpeedString(501), "9.50");
+    EXPECT_FALSE(Shown(scene.m_Success.objBest));
+    EXPECT_FALSE(Shown(scene.m_Success.labelGold));
+    EXPECT_EQ(Gold(), nGold);
+
+    scene.OnClickRetryGame();
+    g.Finish(12.3f);
+    EXPECT_EQ(scene.LAST_STAR(), 4);
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(501), 1230);
+    EXPECT_EQ(PrefsManager::GetLevelBestStar(501), 4);
+    EXPECT_TRUE(Shown(scene.m_Success.objBest));
+}
+
+TEST(GameScene, TheStarBarAndTheBigStarShowTheRate) {
+    struct Case {
+        float fTime;
+        int nIcons;
+        bool bBigRoot;
+        const char* bigRate;  // nullptr: the label is hidden
+        bool bBigStar;
+    };
+    for (const Case c : {Case{20.5f, 2, false, nullptr, false}, Case{13.9f, 4, true, "+22%", false},
+                         Case{9.0f, 4, true, nullptr, true}}) {
+        LevelGame g;
+        GameScene& scene = g.Scene();
+        g.Finish(c.fTime);
+        int nIcons = 0;
+        for (const auto& star : scene.m_Success.objCurStars) nIcons += Shown(star) ? 1 : 0;
+        EXPECT_EQ(nIcons, c.nIcons) << c.fTime;
+        EXPECT_EQ(Shown(scene.m_Success.objBigStarRoot), c.bBigRoot) << c.fTime;
+        EXPECT_EQ(Shown(scene.m_Success.labelBigRate), c.bigRate != nullptr) << c.fTime;
+        if (c.bigRate != nullptr) {
+            EXPECT_EQ(Text(scene.m_Success.labelBigRate), c.bigRate);
+        }
+        EXPECT_EQ(Shown(scene.m_Success.objBigStar), c.bBigStar) << c.fTime;
+        EXPECT_FALSE(Shown(scene.m_Success.objOnStar));
+        EXPECT_FLOAT_EQ(scene.m_Success.sprBestStar->FillAmount(), 0.0f);
+        EXPECT_GT(scene.m_Success.sprCurStar->FillAmount(), 0.0f);
+    }
+}
+
+TEST(GameScene, AStageWithEveryStarSkipsTheStarAnimation) {
+    LevelGame g;
+    PrefsManager::SetLevelBestStar(501, 5);
+    GameScene& scene = g.Scene();
+    g.Finish(9.0f);
+    EXPECT_TRUE(Shown(scene.m_Success.objOnStar));
+    EXPECT_FLOAT_EQ(scene.m_Success.sprBestStar->FillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(scene.m_Success.sprCurStar->FillAmount(), 0.0f);
+    for (const auto& star : scene.m_Success.objCurStars) EXPECT_FALSE(Shown(star));
+    EXPECT_FALSE(Shown(scene.m_Success.objBigStarRoot));
+    EXPECT_FALSE(Shown(scene.m_Success.labelGold));
+}
+
+TEST(GameScene, ImprovedStarsPayGold) {
+    LevelGame g({.nStageNo = 23, .nLevel = 30});
+    PrefsManager::SetLevelBestStar(523, 2);
+    GameScene& scene = g.Scene();
+    g.Finish(9.0f);  // 5 stars
+    // (23 / 10) x 100 + 100 for the fifth star, then 3 x (r + 4 x 23) with r in 10..39.
+    const int nGained = Gold() - 300;
+    EXPECT_EQ(nGained % 3, 0);
+    EXPECT_GE(nGained / 3 - 92, 10);
+    EXPECT_LE(nGained / 3 - 92, 39);
+    EXPECT_EQ(Text(scene.m_Success.labelGold), std::to_string(Gold()) + " Gold");
+    EXPECT_TRUE(Shown(scene.m_Success.labelGold));
+    EXPECT_EQ(PrefsManager::GetLevelBestStar(523), 5);
+
+    const int nBefore = Gold();
+    scene.OnClickRetryGame();
+    g.Finish(9.0f);
+    EXPECT_EQ(Gold(), nBefore);
+    EXPECT_FALSE(Shown(scene.m_Success.labelGold));
+}
+
+TEST(GameScene, AFinishAtTheFrontierOpensTheNextStage) {
+    {
+        LevelGame g({.nStageNo = 3, .nLevel = 3});
+        g.Finish(20.0f);
+        EXPECT_EQ(DataManager::instance()->LEVEL(), 4);
+        g.Scene().OnClickNextStage();
+        EXPECT_EQ(GameSettings::instance()->STAGE_NO(), 4);
+        EXPECT_EQ(g.Scene().STATUS(), GameState::Ready);
+        EXPECT_EQ(Text(g.Scene().m_Level.labelStage), "Level 4");
+    }
+    {
+        LevelGame g({.nStageNo = 1, .nLevel = 4});
+        g.Finish(20.0f);
+        EXPECT_EQ(DataManager::instance()->LEVEL(), 4);
+    }
+}
+
+TEST(GameScene, NextAfterStageNinetyFiveAndExitGoBackToTheLobby) {
+    LevelGame g({.nStageNo = 95, .nLevel = 96});
+    g.Finish(20.0f);
+    g.Scene().OnClickNextStage();
+    EXPECT_EQ(PrefsManager::LAST_LEVEL_STAGE(), 95);
+    g.Game().RunFrames(1);
+    EXPECT_EQ(g.Game().Engine().ActiveScene().Name(), "Lobby");
+    EXPECT_EQ(CommonManager::instance()->strSceneCur, "Lobby");
+}
+
+TEST(GameScene, ImprovedTimesAndStarsGoToTheLeaderboards) {
+    LevelGame g({.bSignIn = true});
+    GameScene& scene = g.Scene();
+    engine::LogCapture log;
+    g.Finish(20.004f);
+    EXPECT_TRUE(log.Contains("> Submit Score[1] : 2000"));
+    // Stages 1 to 5 open, stage 1 at 2 stars.
+    EXPECT_TRUE(log.Contains("> Submit Score[99] : 256"));
+
+    log.Clear();
+    scene.OnClickRetryGame();
+    g.Finish(25.0f);
+    EXPECT_FALSE(log.Contains("> Submit Score["));
+
+    scene.OnClickRetryGame();
+    g.Finish(15.5f);
+    EXPECT_TRUE(log.Contains("> Submit Score[1] : 1550"));
+    EXPECT_TRUE(log.Contains("> Submit Score[99] : 65536"));  // one 3-star stage
+}
+
+TEST(GameScene, AStageWithoutABoardKeepsItsTimeToItself) {
+    LevelGame g({.nStageNo = 3, .bSignIn = true});
+    engine::LogCapture log;
+    g.Finish(20.0f);
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(503), 2000);
+    EXPECT_FALSE(log.Contains("> Submit Score[3]"));
+    EXPECT_TRUE(log.Contains("> Submit Score[99]"));
+}
+
+TEST(GameScene, TheStarSummaryCountsTheOpenStages) {
+    LevelGame g({.nLevel = 4, .bSignIn = true});
+    PrefsManager::SetLevelBestStar(501, 3);
+    PrefsManager::SetLevelBestStar(502, 5);
+    PrefsManager::SetLevelBestStar(504, 4);  // stage 4 is not below the player's level
+    engine::LogCapture log;
+    GameScene::SubmitLevelStar();
+    EXPECT_TRUE(log.Contains("> Submit Score[99] : 4295032832"));  // 2^32 + 2^16
+}
+
+TEST(GameScene, AWeeklyFinishSubmitsOnlyATimeBelowThisWeeksBest) {
+    LevelGame g({.nStageNo = 200, .eMode = GameMode::Weekly, .bSignIn = true});
+    GameScene& scene = g.Scene();
+    EXPECT_TRUE(Shown(scene.m_Weekly.objRoot));
+    EXPECT_FALSE(Shown(scene.m_Level.objRoot));
+    EXPECT_EQ(Text(scene.m_Weekly.labelBest), "-");
+    engine::LogCapture log;
+    g.Finish(20.0f);
+    EXPECT_TRUE(log.Contains("> Submit Score[200] : 2000"));
+    EXPECT_FALSE(Shown(scene.m_Success.objRoot));
+    EXPECT_TRUE(Shown(scene.m_Retry.objRoot));
+    EXPECT_TRUE(Shown(scene.m_Retry.objButtons));
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(700), 99999);  // weekly times live on the board
+
+    g.Game().RunFrames(1);  // the board answers
+    log.Clear();
+    scene.OnClickRetryGame();
+    EXPECT_EQ(Text(scene.m_Weekly.labelBest), "20.00");
+    g.Finish(21.0f);
+    EXPECT_FALSE(log.Contains("> Submit Score["));
+}
+
+TEST(GameScene, TheClockRunsOutJustAfterTheLimit) {
+    LevelGame g;
+    GameScene& scene = g.Scene();
+    g.RaceFor(30.0f);
+    EXPECT_EQ(scene.STATUS(), GameState::Race);
+    EXPECT_EQ(Text(scene.labelTimer), "0.00");
+    g.RaceOnTo(30.02f);
+    EXPECT_EQ(scene.STATUS(), GameState::End);
+    EXPECT_TRUE(Shown(scene.m_Retry.objTimeout));
+    EXPECT_FALSE(Shown(scene.m_Retry.objDead));
+    EXPECT_EQ(Text(scene.labelRaceTime), "30.00");
+    EXPECT_EQ(Text(scene.labelTimer), "");
+    EXPECT_FALSE(Shown(scene.m_Retry.objButtons));
+    EXPECT_TRUE(g.RunUntilButtons());
+    EXPECT_TRUE(Shown(scene.m_Retry.objButtons));
+}
+
+TEST(GameScene, TheClockShowsTheTimeLeftInColour) {
+    LevelGame g;
+    GameScene& scene = g.Scene();
+    struct Case {
+        float fTime;
+        engine::Color color;
+    };
+    for (const Case c : {Case{10.0f, {0, 1, 1, 1}}, Case{25.5f, {1, 235.0f / 255, 4.0f / 255, 1}},
+                         Case{28.5f, {1, 0, 0, 1}}}) {
+        g.RaceFor(c.fTime);
+        EXPECT_EQ(scene.labelRaceTime->Color(), c.color) << c.fTime;
+        EXPECT_NEAR(scene.sprTimer->FillAmount(), (30.0f - c.fTime) / 30.0f, 1e-4f);
+    }
+}
+
+TEST(GameScene, ACarriedTimerItemAddsASecondOnce) {
+    LevelGame g({.nLevel = 20, .nGold = 50});
+    GameScene& scene = g.Scene();
+    RetryCarrying(scene, false, true);
+    EXPECT_TRUE(Shown(scene.m_Item.objRoot));
+    EXPECT_EQ(Text(scene.m_Item.labelGoldTimer), "50");
+    ASSERT_EQ(scene.m_InvenList(), std::vector<Item>{Item::Timer});
+    EXPECT_EQ(Gold(), 50);  // carried, not yet paid
+
+    g.RaceFor(30.02f);
+    EXPECT_FALSE(Shown(scene.m_Item.objRoot));
+    EXPECT_EQ(scene.STATUS(), GameState::Race);
+    EXPECT_FLOAT_EQ(scene.MAX_TIMER(), 31.0f);
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_TRUE(scene.m_InvenList().empty());
+    g.RaceOnTo(31.02f);
+    EXPECT_EQ(scene.STATUS(), GameState::End);
+    EXPECT_TRUE(Shown(scene.m_Retry.objTimeout));
+}
+
+TEST(GameScene, ATimerItemThatCannotBePaidLetsTheRunTimeOut) {
+    LevelGame g({.nLevel = 20, .nGold = 49});
+    GameScene& scene = g.Scene();
+    RetryCarrying(scene, false, true);
+    g.RaceFor(30.02f);
+    EXPECT_EQ(scene.STATUS(), GameState::End);
+    EXPECT_EQ(Gold(), 49);
+}
+
+TEST(GameScene, TheItemPanelWaitsForLevelTwenty) {
+    LevelGame g({.nLevel = 19, .nGold = 500});
+    GameScene& scene = g.Scene();
+    RetryCarrying(scene, true, true);
+    EXPECT_FALSE(Shown(scene.m_Item.objRoot));
+    EXPECT_TRUE(scene.m_InvenList().empty());
+}
+
+TEST(GameScene, ARevivalSparesTheCreatureForOneSecond) {
+    LevelGame g({.nLevel = 20, .nGold = 120});
+    GameScene& scene = g.Scene();
+    RetryCarrying(scene, true, false);
+    g.RaceFor(5.0f);
+    engine::LogCapture log;
+    EXPECT_FALSE(scene.Fail(false));
+    EXPECT_TRUE(log.Contains("> Consume Item : Revival"));
+    EXPECT_EQ(Gold(), 70);
+    // The flash plays where the creature is.
+    const engine::GameObject* flash = EffectManager::instance()->objUseHp.Get();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->ActiveSelf());
+    EXPECT_EQ(flash->transform().Position().x, scene.TEKKO()->transform().Position().x);
+    g.RaceOnTo(5.9f);
+    EXPECT_FALSE(scene.Fail(false));
+    EXPECT_EQ(Gold(), 70);  // the one item covers the whole second
+    g.RaceOnTo(6.1f);
+    EXPECT_TRUE(scene.Fail(false));
+    EXPECT_EQ(scene.STATUS(), GameState::End);
+    EXPECT_TRUE(Shown(scene.m_Retry.objDead));
+    EXPECT_TRUE(scene.Fail(false));  // over already
+}
+
+TEST(GameScene, WithoutARevivalAKillingContactEndsTheRun) {
+    LevelGame g({.nLevel = 20, .nGold = 500});
+    GameScene& scene = g.Scene();
+    g.RaceFor(5.0f);
+    EXPECT_TRUE(scene.Fail(false));
+    EXPECT_EQ(Gold(), 500);
+    EXPECT_TRUE(Shown(scene.m_Retry.objDead));
+}
+
+TEST(GameScene, CarriedItemsShowInTheOrderChosen) {
+    LevelGame g({.nLevel = 20});
+    GameScene& scene = g.Scene();
+    RetryCarrying(scene, false, true);
+    scene.m_Item.tgItemRevival->Value(true);
+    EXPECT_EQ(scene.m_InvenList(), (std::vector<Item>{Item::Timer, Item::Revival}));
+    EXPECT_TRUE(Shown(scene.m_Item.sprItems[0].sprDisc));
+    EXPECT_TRUE(Shown(scene.m_Item.sprItems[1].sprDisc));
+    EXPECT_EQ(Text(scene.m_Item.sprItems[0].labelGlyph), "+1s");
+    scene.m_Item.tgItemTimer->Value(false);
+    EXPECT_EQ(scene.m_InvenList(), std::vector<Item>{Item::Revival});
+    EXPECT_FALSE(Shown(scene.m_Item.sprItems[1].sprDisc));
+
+    // The toggles hold for the next retry, and a next stage switches them off.
+    g.RaceFor(1.0f);
+    g.Scene().GoalPass();
+    ASSERT_TRUE(g.RunUntilButtons());
+    scene.OnClickRetryGame();
+    EXPECT_EQ(scene.m_InvenList(), std::vector<Item>{Item::Revival});
+    g.Finish(20.0f);
+    scene.OnClickNextStage();
+    EXPECT_FALSE(scene.m_Item.tgItemRevival->Value());
+    EXPECT_TRUE(scene.m_InvenList().empty());
+}
+
+TEST(GameScene, AdPointsFollowHowTheRunEnded) {
+    struct Case {
+        const char* what;
+        bool bCleared;  // the stage was finished before
+        int nExpected;
+    };
+    for (const Case c :
+         {Case{"first clear", false, 10}, Case{"clear", true, 4}, Case{"fail", false, 3},
+          Case{"retry from pause", false, 2}, Case{"retry after a fail", false, 3}}) {
+        LevelGame g({.nAdsPoint = 20});
+        if (c.bCleared) PrefsManager::SetLevelBestScore(501, 2500);
+        GameScene& scene = g.Scene();
+        const std::string what = c.what;
+        if (what == "first clear" || what == "clear") {
+            g.Finish(20.0f);
+        } else if (what == "retry from pause") {
+            scene.OnClickTogglePause();
+            scene.OnClickRetryGame();
+        } else {
+            g.RaceFor(3.0f);
+            scene.Fail(false);
+            ASSERT_TRUE(g.RunUntilButtons());
+            if (what == "retry after a fail") scene.OnClickRetryGame();
+        }
+        EXPECT_EQ(PrefsManager::ADS_POINT(), 20 + c.nExpected) << c.what;
+    }
+}
+
+TEST(GameScene, AFirstClearWaitsLongerBeforeItsButtons) {
+    LevelGame g;
+    GameScene& scene = g.Scene();
+    const auto framesToButtons = [&] {
+        g.RaceFor(20.0f);
+        scene.GoalPass();
+        int nFrames = 0;
+        while (scene.IS_BUTTONS_BLOCKED() && nFrames < 1000) {
+            g.Game().RunFrames(1);
+            ++nFrames;
+        }
+        return nFrames;
+    };
+    const int nFirst = framesToButtons();
+    scene.OnClickRetryGame();
+    const int nAgain = framesToButtons();
+    // Both play the star bar up to two stars; only the first clear waits 1.5 s more.
+    EXPECT_GE(nAgain, 25 + 50);
+    EXPECT_NEAR(nFirst - nAgain, 75, 2);
+}
+
+TEST(GameScene, AFullPageAdHoldsTheButtonsUntilItClosesAndPays) {
+    LevelGame g({.nLevel = 10, .nAdsPoint = 44});
+    GameScene& scene = g.Scene();
+    g.RaceFor(3.0f);
+    engine::LogCapture log;
+    scene.Fail(false);
+    EXPECT_TRUE(g.RunUntilButtons());
+    EXPECT_TRUE(log.Contains("> Closed Ads"));
+    EXPECT_EQ(Gold(), GameSettings::GOLD_REWARD_PULLPAGE_ADS);
+    EXPECT_EQ(PrefsManager::ADS_POINT(), 47 - 35);
+}
+
+TEST(GameScene, BlockedButtonsIgnoreClicks) {
+    LevelGame g;
+    GameScene& scene = g.Scene();
+    g.RaceFor(3.0f);
+    scene.Fail(true);
+    engine::LogCapture log;
+    scene.OnClickRetryGame();
+    scene.OnClickExit();
+    EXPECT_TRUE(log.Contains("> Block Button Click"));
+    EXPECT_EQ(scene.STATUS(), GameState::End);
+    g.Game().RunFrames(1);
+    EXPECT_EQ(g.Game().Engine().ActiveScene().Name(), "Game");
+}
+
+TEST(GameScene, PausingShowsTheRetryPanelAndStopsTheClock) {
+    LevelGame g;
+    GameScene& scene = g.Scene();
+    g.RaceFor(3.0f);
+    scene.OnClickTogglePause();
+    EXPECT_EQ(scene.STATUS(), GameState::Pause);
+    EXPECT_TRUE(Shown(scene.m_Retry.objButtons));
+    EXPECT_FALSE(Shown(scene.objPauseBtn));
+    EXPECT_FALSE(Shown(scene.m_Retry.objTicketMark));
+    EXPECT_FALSE(Shown(scene.m_Retry.objGoldMark));
+    g.RaceOnTo(40.0f);  // a paused run never times out
+    EXPECT_EQ(scene.STATUS(), GameState::Pause);
+    scene.OnClickRetryGame();
+    EXPECT_EQ(scene.STATUS(), GameState::Ready);
+    EXPECT_FALSE(Shown(scene.m_Retry.objRoot));
+}
+
+TEST(GameScene, AWeeklyRetryCostsATicketOrElseGold) {
+    LevelGame g({.nStageNo = 200, .eMode = GameMode::Weekly, .nGold = 299});
+    GameScene& scene = g.Scene();
+    PrefsManager::USER_TICKET(1);
+    scene.OnClickTogglePause();
+    EXPECT_TRUE(Shown(scene.m_Retry.objTicketMark));
+    EXPECT_EQ(Text(scene.m_Retry.labelGold), "300");
+    scene.OnClickRetryGame();
+    EXPECT_EQ(DataManager::instance()->TICKET(), 0);
+    EXPECT_FALSE(scene.IS_START_BY_GOLD());
+
+    scene.OnClickTogglePause();
+    EXPECT_TRUE(Shown(scene.m_Retry.objGoldMark));
+    scene.OnClickRetryGame();  // 299 gold is short
+    EXPECT_EQ(scene.STATUS(), GameState::Pause);
+    EXPECT_TRUE(Shown(scene.m_Retry.objButtons));
+    EXPECT_FALSE(scene.IS_BUTTONS_BLOCKED());
+    EXPECT_EQ(MsgBox::instance()->ShownTab(), MsgBox::TAB_BAR);
+
+    DataManager::instance()->IncreaseGold(1);
+    const int nPoints = PrefsManager::ADS_POINT();
+    scene.OnClickRetryGame();
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_TRUE(scene.IS_START_BY_GOLD());
+    EXPECT_EQ(scene.STATUS(), GameState::Ready);
+    // A run paid with gold earns no ad points and gives the buttons back at once.
+    g.RaceFor(3.0f);
+    scene.Fail(false);
+    g.Game().RunFrames(1);
+    EXPECT_FALSE(scene.IS_BUTTONS_BLOCKED());
+    EXPECT_EQ(PrefsManager::ADS_POINT(), nPoints);
+}
+
+TEST(GameScene, TheTutorialPlaysBeforeTheFirstAttemptAtLevelOne) {
+    engine::LogCapture log;
+    LevelGame g({.nLevel = 1});
+    EXPECT_TRUE(log.Contains("Tutorial Play Time : 5"));
+    GameScene& scene = g.Scene();
+    EXPECT_FALSE(Shown(scene.objPauseBtn));  // no attempt yet
+    g.Game().RunFrames(250);
+    EXPECT_TRUE(Shown(scene.objPauseBtn));
+    EXPECT_EQ(g.Game().Engine().Find("Tutorial"), nullptr);  // hidden
+}
+
+TEST(GameScene, AdminToolsStayWithinTheirStages) {
+    struct Case {
+        int nStageNo;
+        GameMode eMode;
+        bool bNext;
+        int nAfter;
+    };
+    for (const Case c :
+         {Case{1, GameMode::Level, false, 1}, Case{2, GameMode::Level, false, 1},
+          Case{94, GameMode::Level, true, 95}, Case{95, GameMode::Level, true, 95},
+          Case{200, GameMode::Weekly, false, 200}, Case{201, GameMode::Weekly, false, 200},
+          Case{206, GameMode::Weekly, true, 206}, Case{200, GameMode::Weekly, true, 201}}) {
+        LevelGame g({.nStageNo = c.nStageNo, .eMode = c.eMode, .nLevel = 96});
+        EXPECT_FALSE(Shown(g.Scene().m_Admin.objRoot));
+        if (c.bNext) {
+            g.Scene().OnClickAdminNext();
+        } else {
+            g.Scene().OnClickAdminPrev();
+        }
+        EXPECT_EQ(GameSettings::instance()->STAGE_NO(), c.nAfter) << c.nStageNo;
+    }
+}
+
+TEST(GameSceneRun, APlayedRunReachesTheGoalAndKeepsOnlyBetterRecords) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10, .bSignIn = true});
+    GameScene& scene = g.Scene();
+    ASSERT_NE(scene.TEKKO(), nullptr);
+    engine::LogCapture log;
+    g.PressRhythm(20, 10, 12);  // quick swings
+    ASSERT_TRUE(g.PlayOut());
+    ASSERT_TRUE(Shown(scene.m_Success.objRoot));
+    const float fFirst = scene.RACE_TIMER();
+    const int nStars = scene.LAST_STAR();
+    EXPECT_EQ(nStars, GameScene::StarOfRate((12.0f - fFirst) / 9.0f)) << fFirst;
+    EXPECT_GE(nStars, 2);
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(510), GameScene::TimeScore(fFirst));
+    EXPECT_EQ(PrefsManager::GetLevelBestStar(510), nStars);
+    EXPECT_GT(scene.MAX_SPEED(), 5.0f);
+    EXPECT_EQ(PrefsManager::GetLevelBestSpeedString(510), fmt::format("{:.2f}", scene.MAX_SPEED()));
+    EXPECT_EQ(DataManager::instance()->LEVEL(), 11);
+    EXPECT_TRUE(log.Contains(fmt::format("> Submit Score[10] : {}", GameScene::TimeScore(fFirst))));
+
+    // A tap that starts the clock, three seconds idle, the same swings: a slower finish
+    // leaves the records as they were.
+    g.RunOutPresses();
+    log.Clear();
+    scene.OnClickRetryGame();
+    ASSERT_NE(scene.TEKKO(), nullptr);
+    g.PressRhythm(2, 0, 1);
+    g.Game().RunFrames(150);
+    g.PressRhythm(20, 10, 12);
+    ASSERT_TRUE(g.PlayOut());
+    ASSERT_TRUE(Shown(scene.m_Success.objRoot));
+    EXPECT_GT(scene.RACE_TIMER(), fFirst + 1.0f);
+    EXPECT_LE(scene.LAST_STAR(), nStars);
+    EXPECT_EQ(PrefsManager::GetLevelBestScore(510), GameScene::TimeScore(fFirst));
+    EXPECT_EQ(PrefsManager::GetLevelBestStar(510), nStars);
+    EXPECT_FALSE(Shown(scene.m_Success.objBest));
+    EXPECT_FALSE(log.Contains("> Submit Score["));
+}
+
+TEST(GameSceneRun, TheCameraFollowsTheCreatureWithinTheStage) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10});
+    GameScene& scene = g.Scene();
+    EXPECT_FLOAT_EQ(scene.cameraMain->transform().Position().x, GameScene::CAMERA_LEAD_X);
+    g.PressRhythm(20, 10, 60);
+    float fLastX = scene.cameraMain->transform().Position().x;
+    bool bFollowed = false;
+    g.Player().RunFrames(150, [&](int) {
+        const engine::Vector3 at = scene.cameraMain->transform().Position();
+        EXPECT_FLOAT_EQ(at.y, 0.0f);  // a level theme-1 stage: the camera stays level
+        // The creature's place is held to the finish line's x - 12, then looked ahead of.
+        EXPECT_LE(at.x, StageManager::instance()->GetFinishLineX() - 12.0f +
+                            GameScene::CAMERA_LEAD_X + 1e-3f);
+        bFollowed = bFollowed || at.x > fLastX;
+        fLastX = at.x;
+    });
+    EXPECT_TRUE(bFollowed);
+}
+
+TEST(GameSceneRun, PausingFreezesTheCreature) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10});
+    GameScene& scene = g.Scene();
+    g.PressRhythm(20, 10, 3);
+    g.Game().RunFrames(40);
+    ASSERT_EQ(scene.STATUS(), GameState::Race);
+    scene.OnClickTogglePause();
+    const engine::Vector3 at = scene.TEKKO()->transform().Position();
+    g.Game().RunFrames(50);
+    EXPECT_EQ(scene.TEKKO()->transform().Position().x, at.x);
+    EXPECT_EQ(scene.TEKKO()->transform().Position().y, at.y);
+}
+
+TEST(GameSceneRun, TheAdminTestRunSweepsTheCameraAlongTheStage) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10, .bAdminView = true});
+    GameScene& scene = g.Scene();
+    EXPECT_TRUE(Shown(scene.m_Admin.objRoot));
+    scene.OnClickAdminTest();
+    g.Game().RunFrames(2);
+    EXPECT_FLOAT_EQ(scene.MAX_TIMER(), 60.0f);
+    EXPECT_EQ(scene.STATUS(), GameState::Race);
+    EXPECT_FALSE(scene.TEKKO()->ActiveSelf());
+    g.Game().RunFrames(500);  // 0.07 a frame to the finish line at x = 30
+    EXPECT_NEAR(scene.TEKKO()->transform().Position().x, StageManager::instance()->GetFinishLineX(),
+                0.1f);
+    EXPECT_GT(scene.cameraMain->transform().Position().x, 20.0f);
+}
+
+TEST(GameScene, TheAdminViewShowsHowTheStarsWereRated) {
+    LevelGame g({.bAdminView = true});
+    GameScene& scene = g.Scene();
+    g.Finish(20.0f);
+    EXPECT_TRUE(Shown(scene.m_Success.labelAdminStar));
+    EXPECT_EQ(Text(scene.m_Success.labelAdminStar), "Cur: 2(0.50), Best 0 => Update");
+    scene.OnClickRetryGame();
+    g.Finish(20.0f);
+    EXPECT_EQ(Text(scene.m_Success.labelAdminStar), "Cur: 2(0.50), Best 2");
+}

@@ -1,0 +1,99 @@
+// tekko-tool play: bad usage, and the same line for the same inputs and seed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ToolRunner.h"
+
+using testing_support::RunTool;
+using testing_support::ToolRun;
+
+namespace {
+
+struct PlayTool {
+    PlayTool() { std::filesystem::create_directories(folder); }
+    ~PlayTool() { std::filesystem::remove_all(folder); }
+
+    ToolRun Play(const std::vector<std::string>& args, const std::string& inputs) {
+        std::vector<std::string> all = {"play"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunTool(all, folder, inputs);
+    }
+    // Presses held 20 frames, 10 frames apart.
+    static std::string Rhythm() {
+        std::string text = "# quick swings\n\n";
+        for (int i = 0, frame = 0; i < 60; ++i, frame += 30) {
+            text += std::to_string(frame) + " press\n" + std::to_string(frame + 20) + " release\n";
+        }
+        return text;
+    }
+
+    std::string folder = ::testing::TempDir() + "tekko-play-tool-" + std::to_string(::getpid());
+};
+
+}  // namespace
+
+TEST(PlayTool, BadUsageAndMalformedInputsAreOneLineAndExitCode2) {
+    PlayTool tool;
+    struct Case {
+        std::vector<std::string> args;
+        std::string inputs;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--inputs", "-"}, "0 press\n", "--level N is needed"},
+        {{"--level", "1"}, "", "--inputs FILE is needed"},
+        {{"--level", "one", "--inputs", "-"}, "", "--level needs a stage number"},
+        {{"--level", "1", "--inputs", "-", "--seed", "-4"}, "", "--seed takes"},
+        {{"--level", "1", "--inputs", "-", "--fast", "1"}, "", "unknown argument '--fast'"},
+        {{"--level", "1", "--inputs"}, "", "missing value: --inputs"},
+        {{"--level", "1", "--inputs", tool.folder + "/none.txt"}, "", "cannot read"},
+        {{"--level", "500", "--inputs", "-"}, "0 press\n", "the stage table has no level 500"},
+        {{"--level", "1", "--inputs", "-"}, "0 press\n10 jump\n", "line 2: expected"},
+        {{"--level", "1", "--inputs", "-"}, "x press\n", "line 1: expected"},
+        {{"--level", "1", "--inputs", "-"}, "-5 press\n", "line 1: expected"},
+        {{"--level", "1", "--inputs", "-"}, "5 press now\n", "line 1: expected"},
+        {{"--level", "1", "--inputs", "-"}, "5\n", "line 1: expected"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = tool.Play(c.args, c.inputs);
+        EXPECT_EQ(run.nExit, 2) << c.message << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.message;
+    }
+}
+
+TEST(PlayTool, TheSameInputsAndSeedGiveTheSameRun) {
+    PlayTool tool;
+    const ToolRun first =
+        tool.Play({"--level", "1", "--inputs", "-", "--seed", "7"}, tool.Rhythm());
+    ASSERT_EQ(first.nExit, 0) << first.err;
+    EXPECT_EQ(first.out.find("{\"level\":1,\"finished\":"), 0u) << first.out;
+    for (const char* key :
+         {"\"dead\":", "\"time\":", "\"stars\":", "\"top_speed\":", "\"gold\":"}) {
+        EXPECT_NE(first.out.find(key), std::string::npos) << first.out;
+    }
+    EXPECT_EQ(first.out.back(), '\n');
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1);
+
+    const std::string file = tool.folder + "/rhythm.txt";
+    std::ofstream(file) << tool.Rhythm();
+    const ToolRun again = tool.Play({"--level", "1", "--inputs", file, "--seed", "7"}, "");
+    EXPECT_EQ(again.nExit, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
+}
+
+TEST(PlayTool, ARunThatNeverStartsEndsUnfinished) {
+    PlayTool tool;
+    const ToolRun run = tool.Play({"--level", "2", "--inputs", "-"}, "# nothing pressed\n");
+    ASSERT_EQ(run.nExit, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"level\":2,\"finished\":false,\"dead\":false,\"time\":0.00,\"stars\":0,"
+              "\"top_speed\":0.00,\"gold\":0}\n");
+}
