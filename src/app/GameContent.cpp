@@ -16,7 +16,10 @@
 #include "stage/StageComponents.h"
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
+#include "ui/CharSlot.h"
 #include "ui/LobbyBackdrop.h"
+#include "ui/LobbyManager.h"
+#include "ui/Review.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Lobby", [](engine::Scene&) {
         AddEventSystem();
         engine::NewObject("Backdrop").AddComponent<LobbyBackdrop>();
+        LobbyManager::Build(engine::NewObject("LobbyManager"));
     });
     // The play scenes get their content from their own managers.
     for (const char* name : {"Game", "Quest", "Multi"}) {
@@ -61,6 +65,8 @@ void RegisterTemplates(engine::Engine& engine) {
         root.AddComponent<AdsManager>();
     });
     templates.Register("StageManager", StageManager::BuildTemplate);
+    templates.Register(Review::TEMPLATE, Review::BuildTemplate);
+    templates.Register(CharSlot::TEMPLATE, CharSlot::BuildTemplate);
     RegisterBackGroundTemplates(templates);
 }
 
