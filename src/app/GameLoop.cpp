@@ -18,6 +18,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlWindow.h"
+#include "ui/LobbyManager.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int RunGame(const LaunchOptions& options) {
     PlatformSetup platform(engine, options);
 
     RegisterGameContent(engine);
+    LobbyManager::OpenAtStart(options.panel);
     engine.LoadSceneNow(kStartSceneName);
     platform.StartManagers();
     if (options.headless) {

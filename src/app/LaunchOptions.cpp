@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <charconv>
 
+#include "ui/LobbyManager.h"
+
 namespace {
 
 template <class T>
@@ -73,6 +75,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             options.profile = *value;
+        } else if (arg == "--panel") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            if (!LobbyManager::IsPanelName(*value)) {
+                error = fmt::format("--panel takes level, characters or options, not '{}'", *value);
+                return std::nullopt;
+            }
+            options.panel = *value;
         } else {
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;

@@ -15,10 +15,11 @@ struct LaunchOptions {
     std::string resourcePath;  // empty: the built-in resources
     std::string screenshot;    // where to save the last frame as PNG
     std::string profile;       // a local player of its own; empty: the user's own
+    std::string panel;         // the lobby panel open at start; empty: none
 
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
-        "             [--screenshot FILE] [--profile NAME]\n"
+        "             [--screenshot FILE] [--profile NAME] [--panel NAME]\n"
         "  --headless       run without a window or sound, on the fixed step, as fast as possible\n"
         "  --frames N       stop after N frames\n"
         "  --seed S         fix the random generator\n"
@@ -26,7 +27,8 @@ struct LaunchOptions {
         "  --resources DIR  load resources from DIR\n"
         "  --screenshot FILE  save the window as PNG when the run ends (with --frames N)\n"
         "  --profile NAME   play as another local player (letters, digits, '-' and '_'),\n"
-        "                   with progress of its own and the same leaderboards\n";
+        "                   with progress of its own and the same leaderboards\n"
+        "  --panel NAME     open a lobby panel at start: level, characters or options\n";
 
     // Whether a profile name is one the data folder can hold.
     static bool IsProfileName(const std::string& name);

@@ -60,7 +60,9 @@ CharPanel* CharPanel::Build(GameObject& parent, int nDepth) {
     panel->pfSlot = CharSlot::TEMPLATE;
 
     GameObject& scroll = LobbyStyle::Node("scrollChar", frame, kListAt);
-    scroll.AddComponent<engine::UIPanel>()->Clip(kViewWidth, CharSlot::HEIGHT + 40.0f);
+    auto* clip = scroll.AddComponent<engine::UIPanel>();
+    clip->Clip(kViewWidth, CharSlot::HEIGHT + 40.0f);
+    clip->Depth(nDepth + 1);
     // The whole view takes drags, also between the slots.
     LobbyStyle::Sprite(scroll, ShapeKind::Box, {kViewWidth, CharSlot::HEIGHT + 40.0f},
                        Color::Clear(), 0)
@@ -82,7 +84,7 @@ CharPanel* CharPanel::Build(GameObject& parent, int nDepth) {
 
     // The card that announces a purchase, over the list.
     GameObject& buy = LobbyStyle::Node("BuyBox", frame);
-    buy.AddComponent<engine::UIPanel>()->Depth(nDepth + 1);
+    buy.AddComponent<engine::UIPanel>()->Depth(nDepth + 2);
     LobbyStyle::Shape(buy, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {436, 456}, LobbyStyle::kInk,
                       1);
     LobbyStyle::Shape(buy, "sprCard", ShapeKind::RoundedBox, {}, {420, 440}, LobbyStyle::kPaper, 2)

@@ -38,9 +38,11 @@ constexpr Vector2 kListAt{-225, -30};
 constexpr Vector2 kInfoAt{375, -30};
 constexpr float kViewWidth = LevelSlot::WIDTH + 20.0f;
 
-void BuildList(LevelPanel& panel, GameObject& window) {
+void BuildList(LevelPanel& panel, GameObject& window, int nDepth) {
     GameObject& scroll = LobbyStyle::Node("scrollStage", window, kListAt);
-    scroll.AddComponent<engine::UIPanel>()->Clip(kViewWidth, LevelPanel::VIEW_HEIGHT);
+    auto* clip = scroll.AddComponent<engine::UIPanel>();
+    clip->Clip(kViewWidth, LevelPanel::VIEW_HEIGHT);
+    clip->Depth(nDepth);
     LobbyStyle::Sprite(scroll, ShapeKind::RoundedBox, {kViewWidth, LevelPanel::VIEW_HEIGHT},
                        LobbyStyle::kPaperDim.WithAlpha(0.6f), 0)
         ->RaycastTarget(true);
@@ -100,7 +102,7 @@ LevelPanel* LevelPanel::Build(GameObject& parent, int nDepth) {
     auto* panel = window.AddComponent<LevelPanel>();
     GameObject& frame =
         LobbyStyle::Window(window, "Window", {1200, 600}, "Select Level", nDepth, window);
-    BuildList(*panel, frame);
+    BuildList(*panel, frame, nDepth + 1);
     BuildInfo(*panel, frame);
     window.SetActive(false);
     return panel;

@@ -53,7 +53,8 @@ void BuildClosedView(LevelSlot& slot, GameObject& root) {
     LobbyStyle::Shape(lock, "Shackle", ShapeKind::Circle, {0, 10}, {26, 30}, LobbyStyle::kGrey, 2);
     LobbyStyle::Shape(lock, "Hole", ShapeKind::Circle, {0, 10}, {14, 18}, LobbyStyle::kPaperDim, 3);
     LobbyStyle::Shape(lock, "Body", ShapeKind::RoundedBox, {0, -6}, {36, 28}, LobbyStyle::kGrey, 4);
-    LobbyStyle::Label(root, "labelLocked", {kStarsX + 50.0f, 0}, "Locked", 26, LobbyStyle::kGrey);
+    LobbyStyle::Label(root, "labelLocked", {kStarsX + 50.0f, 0}, "Locked", 26, LobbyStyle::kGrey,
+                      3);
     slot.objHasRank2 = &Podium(root, "objHasRank2", {kRankX, 0}, LobbyStyle::kGrey, 3);
 }
 
@@ -71,7 +72,7 @@ void BuildOpenView(LevelSlot& slot, GameObject& root) {
     slot.labelLevelOpen = number;
 
     const Vector2 starsAt{kStarsX, 14};
-    LobbyStyle::StarRow(open, "sprStarsBack", starsAt, kStarSize, LobbyStyle::kPaperDim, 6);
+    LobbyStyle::StarRow(open, "sprStarsBack", starsAt, kStarSize, Color::Rgb(0xD3D8E0), 6);
     for (int i = 0; i < LevelSlot::MAX_STARS; ++i) {
         engine::UISprite* stars = LobbyStyle::StarRow(open, SlotName::Make("objStars", i + 1),
                                                       starsAt, kStarSize, LobbyStyle::kGold, 7);
@@ -79,7 +80,7 @@ void BuildOpenView(LevelSlot& slot, GameObject& root) {
         slot.objStars[static_cast<std::size_t>(i)] = &stars->gameObject();
     }
     slot.labelLevelBest =
-        LobbyStyle::Label(open, "labelLevelBest", {kStarsX, -24}, "", 22, LobbyStyle::kGrey);
+        LobbyStyle::Label(open, "labelLevelBest", {kStarsX, -24}, "", 22, LobbyStyle::kGrey, 7);
 
     slot.objHasRank = &Podium(open, "objHasRank", {kRankX, 0}, LobbyStyle::kPurple, 7);
     slot.btnRank = LobbyStyle::Button(open, "btnRank", {kRankX, 4}, {64, 64}, LobbyStyle::kPurple,

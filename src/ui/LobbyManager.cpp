@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <any>
+#include <utility>
 
 #include "app/CommonManager.h"
 #include "app/Define.h"
@@ -147,6 +148,10 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
     return lobby;
 }
 
+bool LobbyManager::IsPanelName(std::string_view name) {
+    return name == "level" || name == "characters" || name == "options";
+}
+
 void LobbyManager::Awake() {
     SceneSingleton<LobbyManager>::Awake();
     Global::instance()->CheckInitSetting();
@@ -174,6 +179,11 @@ void LobbyManager::Start() {
     m_bSubscribed = true;
     InitQuest();
     ReopenPanel();
+    if (const std::string name = std::exchange(s_strOpenAtStart, {}); !name.empty()) {
+        if (name == "level") OnClickLevelPanel();
+        if (name == "characters") OnClickOpenInvenPanel();
+        if (name == "options") OnClickOptionPanel();
+    }
     if (objAdminBtn) objAdminBtn->SetActive(Define::READONLY_IS_ADMIN);
     // A panel that has arrived offers its button.
     const std::pair<GameObject*, GameObject*> later[] = {

@@ -4,6 +4,9 @@
 // the panel reopened on return from a run, the daily wheel, and the back key.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "app/SceneSingleton.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -58,6 +61,11 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
     engine::Ref<engine::GameObject> objQuestRankBtn;
     cQuest m_Quest;
 
+    // The panels a launch can ask to find open: "level", "characters", "options".
+    static bool IsPanelName(std::string_view name);
+    // The first lobby of the run opens that panel (none for an empty name).
+    static void OpenAtStart(std::string_view name) { s_strOpenAtStart = name; }
+
     // The lobby's screens under root (a UI root), and the LobbyManager on root.
     static LobbyManager* Build(engine::GameObject& root);
 
@@ -95,6 +103,8 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
     static void Show(engine::GameObject* panel);
     // Opens a panel that needs the game services, or says to sign in first.
     bool IsServiceReady() const;
+
+    static inline std::string s_strOpenAtStart;
 
     engine::SubscriptionId m_nTicketId = 0;
     bool m_bSubscribed = false;

@@ -10,13 +10,17 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
     EXPECT_EQ(ok->frames, 12);
     EXPECT_EQ(ok->seed, 7u);
     EXPECT_EQ(ParseLaunchOptions({"--profile", "bob_2"}, error)->profile, "bob_2");
+    EXPECT_EQ(ParseLaunchOptions({"--panel", "characters"}, error)->panel, "characters");
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
-        {{"--frames"}, "--frames needs a value"}, {{"--frames", "-3"}, "whole number"},
-        {{"--frames", "5x"}, "whole number"},     {{"--seed", "99999999999"}, "--seed takes"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--frames", "5x"}, "whole number"},
+        {{"--seed", "99999999999"}, "--seed takes"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--profile", "../elsewhere"}, "--profile takes"},
         {{"--profile", ""}, "--profile takes"},
+        {{"--panel", "shop"}, "--panel takes level, characters or options, not 'shop'"},
     };
     for (const auto& [args, message] : bad) {
         error.clear();
