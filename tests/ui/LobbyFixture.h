@@ -27,15 +27,17 @@ namespace ui_test {
 
 struct LobbyOptions {
     bool firstStartOfDay = false;
+    std::string language = "English";
     eLobbyPanel returnTo = eLobbyPanel::Home;
     std::function<void()> store;  // writes progress before the lobby opens
 };
 
 struct LobbyGame {
-    testing_support::HeadlessGame game{{.registerGame = true}};
+    testing_support::HeadlessGame game;
     testing_support::ScriptedPlayer player{game};
 
-    explicit LobbyGame(const LobbyOptions& options = {}) {
+    explicit LobbyGame(const LobbyOptions& options = {})
+        : game({.systemLanguage = options.language, .registerGame = true}) {
         if (!options.firstStartOfDay) PrefsManager::IsFirstLoginToday();
         if (options.store) options.store();
         GameSettings::eLobbyReturnMode = options.returnTo;
