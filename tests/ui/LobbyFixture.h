@@ -29,7 +29,7 @@ struct LobbyOptions {
     bool firstStartOfDay = false;
     std::string language = "English";
     eLobbyPanel returnTo = eLobbyPanel::Home;
-    std::function<void()> store;  // writes progress before the lobby opens
+    std::function<void()> store = {};  // writes progress before the lobby opens
 };
 
 struct LobbyGame {
