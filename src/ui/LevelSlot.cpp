@@ -63,6 +63,10 @@ void BuildOpenView(LevelSlot& slot, GameObject& root) {
     slot.objOpen = &open;
     LobbyStyle::Shape(open, "sprBack", ShapeKind::RoundedBox, {},
                       {LevelSlot::WIDTH, LevelSlot::HEIGHT}, Color::White(), 5);
+    // The stage played last wears a gold ring.
+    slot.objLastMark = &LobbyStyle::Shape(open, "objLastMark", ShapeKind::Circle, {kBadgeX, 0},
+                                          {86, 86}, LobbyStyle::kGold, 6)
+                            ->gameObject();
     slot.sprBadge = LobbyStyle::Shape(open, "sprBadge", ShapeKind::Circle, {kBadgeX, 0}, {72, 72},
                                       LobbyStyle::kBlue, 6);
     UILabel* number = LobbyStyle::Label(open, "labelLevelOpen", {kBadgeX, 0}, "", 32);
@@ -134,9 +138,9 @@ void LevelSlot::Start() {
         if (labelLevelBest) {
             labelLevelBest->Text("Best " + gRankManager::GetScoreString(nScore, RankType::Point));
         }
-        if (labelLevelOpen && PrefsManager::LAST_LEVEL_STAGE() == m_nLevel) {
-            labelLevelOpen->Color(Color::Rgb(0xFF4040));
-        }
+        const bool bLast = PrefsManager::LAST_LEVEL_STAGE() == m_nLevel;
+        if (labelLevelOpen && bLast) labelLevelOpen->Color(Color::Rgb(0xFF4040));
+        if (objLastMark) objLastMark->SetActive(bLast);
     }
     for (int i = 0; i < MAX_STARS; ++i) {
         if (GameObject* stars = objStars[static_cast<std::size_t>(i)].Get()) {

@@ -32,6 +32,7 @@ class LevelSlot : public engine::Component {
     engine::Ref<engine::UIButton> btnRankDisable;
     std::array<engine::Ref<engine::GameObject>, MAX_STARS> objStars;  // entry i: i + 1 stars
     engine::Ref<engine::UISprite> sprBadge;
+    engine::Ref<engine::GameObject> objLastMark;
     int m_nLevel = 1;
 
     // The slot of stage nLevel below parent.

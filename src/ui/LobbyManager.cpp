@@ -31,8 +31,10 @@
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "ui/CharPanel.h"
+#include "ui/CharPortrait.h"
 #include "ui/Coin.h"
 #include "ui/LevelPanel.h"
+#include "ui/LobbyBackdrop.h"
 #include "ui/LobbyStyle.h"
 #include "ui/OptionPanel.h"
 #include "ui/Review.h"
@@ -134,6 +136,11 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
     GameObject& home = LobbyStyle::Node("Home", root);
     home.AddComponent<engine::UIPanel>()->Depth(kHomeDepth);
     BuildTopBar(*lobby, home, root);
+    GameObject& progress = LobbyStyle::Node("Progress", home, {-330, 40});
+    LobbyStyle::Sprite(progress, ShapeKind::RoundedBox, {440, 60}, LobbyStyle::kBar, 0);
+    LobbyStyle::Shape(progress, "sprStar", ShapeKind::Star, {-180, 0}, {40, 40}, LobbyStyle::kGold,
+                      1);
+    lobby->labelProgress = LobbyStyle::Label(progress, "labelProgress", {20, 0}, "", 28);
     MenuButton(home, "btnLevel", {kMainColumnX, 60}, {320, 130}, LobbyStyle::kGreen, "\u25B6 Play",
                root, "OnClickLevelPanel", 54);
     MenuButton(home, "btnChar", {kMainColumnX, -95}, {320, 100}, LobbyStyle::kBlue, "Characters",
@@ -178,6 +185,7 @@ void LobbyManager::Start() {
         DataManager::ActionUpdateTicket.Subscribe([this](bool b) { OnActionUpdateTicket(b); });
     m_bSubscribed = true;
     InitQuest();
+    ShowProgress();
     ReopenPanel();
     if (const std::string name = std::exchange(s_strOpenAtStart, {}); !name.empty()) {
         if (name == "level") OnClickLevelPanel();
@@ -228,7 +236,30 @@ void LobbyManager::OnDestroy() {
     if (m_bSubscribed) DataManager::ActionUpdateTicket.Unsubscribe(m_nTicketId);
 }
 
+void LobbyManager::ShowProgress() {
+    if (!labelProgress) return;
+    const int nLevel = DataManager::instance()->LEVEL();
+    int nStars = 0;
+    for (int nStage = 1; nStage < nLevel; ++nStage) {
+        if (const std::shared_ptr<tbStage> pStage = TableManager::instance()->GetTbStage(nStage)) {
+            nStars += std::clamp(PrefsManager::GetLevelBestStar(pStage->nStageId), 0, 5);
+        }
+    }
+    labelProgress->Text(fmt::format("Stage {0} of {1}   [FFC83D]{2}[-] stars", nLevel,
+                                    GameSettings::MAX_LEVEL, nStars));
+}
+
+void LobbyManager::DressBackdrop() {
+    const int nChar = DataManager::instance()->EQUIP_CHAR();
+    if (nChar == m_nDressedChar) return;
+    m_nDressedChar = nChar;
+    const std::shared_ptr<tbChar> pChar = TableManager::instance()->GetTbChar(nChar);
+    LobbyBackdrop* backdrop = gameObject().GetEngine().FindObjectOfType<LobbyBackdrop>();
+    if (pChar && backdrop != nullptr) backdrop->BodyColor(CharPortrait::BodyColor(pChar->szImage));
+}
+
 void LobbyManager::Update() {
+    DressBackdrop();
     if (!engine::Input::GetKeyUp(engine::KeyCode::Escape)) return;
     // The message box answers the key itself.
     if (MsgBox::HasInstance() && MsgBox::instance()->IsActiveMsg()) return;

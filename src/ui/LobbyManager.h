@@ -60,6 +60,8 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
     engine::Ref<engine::GameObject> objStarRankBtn;
     engine::Ref<engine::GameObject> objQuestRankBtn;
     cQuest m_Quest;
+    // The player's progress under the title.
+    engine::Ref<engine::UILabel> labelProgress;
 
     // The panels a launch can ask to find open: "level", "characters", "options".
     static bool IsPanelName(std::string_view name);
@@ -97,6 +99,9 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
 
   private:
     void ReopenPanel();
+    void ShowProgress();
+    // The backdrop's Tekko wears the equipped character's colour.
+    void DressBackdrop();
     engine::Coroutine coOpenLater(void (LobbyManager::*open)());
     // Closes the first open panel in the back key's order; false when none was open.
     bool CloseTopPanel();
@@ -108,4 +113,5 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
 
     engine::SubscriptionId m_nTicketId = 0;
     bool m_bSubscribed = false;
+    int m_nDressedChar = 0;
 };
