@@ -65,10 +65,6 @@ engine::UIButton* LobbyStyle::Button(GameObject& parent, const std::string& name
           {size.x - 12.0f, size.y * 0.42f}, Color::White().WithAlpha(0.16f), depth + 2);
     auto* pressable = button.AddComponent<engine::UIButton>();
     pressable->TintTarget(faceSprite);
-    engine::UIButtonColors colors;
-    colors.hover = Color(1.08f, 1.08f, 1.08f, 1.0f);
-    colors.pressed = Color(0.72f, 0.72f, 0.72f, 1.0f);
-    pressable->Colors(colors);
     if (receiver != nullptr) pressable->ClickMessage(receiver, method, std::move(argument));
     if (!caption.empty()) {
         engine::UILabel* label =

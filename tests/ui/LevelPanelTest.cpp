@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIScrollView.h"
 #include "ranking/GameServiceManager.h"
 #include "tables/TableManager.h"
@@ -189,4 +190,40 @@ TEST(LevelPanel, LeaderboardOfAStageWaitsForSignIn) {
     GameServiceManager::ActionServiceConnected();
     EXPECT_EQ(panel.m_nLevel, 3);
     EXPECT_FALSE(Shown(panel.m_Info.objRoot.Get()));
+}
+
+TEST(LevelPanel, TheListFollowsADragAndSlidesOnAfterIt) {
+    LobbyGame g = PlayerAtStageFive();
+    g.Lobby().OnClickLevelPanel();
+    g.game.RunFrames(1);
+    // A pointer of the test's own, which may move while held.
+    engine::UIPointer pointer;
+    auto* events = engine::Find("EventSystem")->GetComponent<engine::UIEventSystem>();
+    events->Source([&pointer] { return pointer; });
+    engine::UIScrollView& list = *g.Lobby().m_LevelPanel->scrollStage;
+    // Pressed on stage 2's play button, then dragged up.
+    const engine::Vector2 from = Slot(2).transPlayBtn->transform().Position().XY();
+    pointer.position = engine::RenderWorld::ReferenceToScreen(from);
+    pointer.down = pointer.held = true;
+    g.game.RunFrames(1);
+    pointer.down = false;
+    for (int i = 1; i <= 10; ++i) {
+        pointer.position =
+            engine::RenderWorld::ReferenceToScreen(from + engine::Vector2{0, 30.0f * i});
+        g.game.RunFrames(1);
+    }
+    EXPECT_TRUE(list.IsDragging());
+    const float fDragged = list.Offset().y;
+    EXPECT_NEAR(fDragged, 300.0f, 30.0f);
+    pointer.held = false;
+    pointer.up = true;
+    g.game.RunFrames(1);
+    pointer.up = false;
+    EXPECT_FALSE(list.IsDragging());
+    EXPECT_GT(list.Velocity(), 0.0f);
+    g.Seconds(2.0f);
+    EXPECT_GT(list.Offset().y, fDragged);  // it slid on
+    EXPECT_EQ(list.Velocity(), 0.0f);      // and came to rest
+    // A drag is no click.
+    EXPECT_EQ(g.Scene(), "Lobby");
 }
