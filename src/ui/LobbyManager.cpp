@@ -92,18 +92,22 @@ void BuildQuestEntry(LobbyManager& lobby, GameObject& home, GameObject& receiver
     root.SetActive(false);
 }
 
+// A square button showing a symbol, in the regular face: the bold one lacks the symbols.
+GameObject& IconButton(GameObject& parent, const char* name, Vector2 at, const Color& face,
+                       const char* symbol, GameObject& receiver, const char* method, int fontSize) {
+    GameObject& button =
+        MenuButton(parent, name, at, {72, 72}, face, symbol, receiver, method, fontSize);
+    button.Find("Caption")->GetComponent<UILabel>()->Bold(false);
+    return button;
+}
+
 void BuildTopBar(LobbyManager& lobby, GameObject& home, GameObject& receiver) {
     lobby.m_Coin = Coin::Build(LobbyStyle::Node("Coin", home, {-505, 318}));
     lobby.m_Ticket = Ticket::Build(LobbyStyle::Node("Ticket", home, {-250, 318}));
-    GameObject& options = MenuButton(home, "btnOption", {590, 318}, {72, 72}, LobbyStyle::kBlue,
-                                     "\u2699", receiver, "OnClickOptionPanel", 44);
-    if (GameObject* caption = options.Find("Caption"))
-        caption->GetComponent<UILabel>()->Bold(false);
-    MenuButton(home, "btnExit", {505, 318}, {72, 72}, LobbyStyle::kRed, "\u2715", receiver,
-               "OnClickExit", 36)
-        .Find("Caption")
-        ->GetComponent<UILabel>()
-        ->Bold(false);
+    IconButton(home, "btnOption", {590, 318}, LobbyStyle::kBlue, "\u2699", receiver,
+               "OnClickOptionPanel", 44);
+    IconButton(home, "btnExit", {505, 318}, LobbyStyle::kRed, "\u2715", receiver, "OnClickExit",
+               36);
 }
 
 // The buttons of the panels that arrive with their own screens; hidden until then.
@@ -117,8 +121,8 @@ void BuildLaterButtons(LobbyManager& lobby, GameObject& home, GameObject& receiv
                                        "Stars", receiver, "OnClickOpenStarRankPanel", 28);
     lobby.objQuestRankBtn = &MenuButton(home, "btnQuestRank", {85, -310}, size, LobbyStyle::kPurple,
                                         "Quests", receiver, "OnClickOpenQuestRankPanel", 28);
-    lobby.objAdminBtn = &MenuButton(home, "objAdminBtn", {590, 230}, {72, 72}, LobbyStyle::kGrey,
-                                    "A", receiver, "OnClickAdminPanel", 30);
+    lobby.objAdminBtn = &IconButton(home, "objAdminBtn", {590, 230}, LobbyStyle::kGrey, "A",
+                                    receiver, "OnClickAdminPanel", 30);
     for (GameObject* button :
          {lobby.objMultiBtn.Get(), lobby.objWeeklyBtn.Get(), lobby.objStarRankBtn.Get(),
           lobby.objQuestRankBtn.Get(), lobby.objAdminBtn.Get()}) {
