@@ -161,7 +161,8 @@ void LevelPanel::UpdateInfo() {
     const int nLevel = data->LEVEL();
     if (m_Info.labelLevel) m_Info.labelLevel->Text(std::to_string(nLevel));
 
-    // The best top speed of the stages played so far, and where it was reached.
+    // The best top speed over the stages reached, each stored under its stage id, and the
+    // stage number where it was reached.
     float fBestSpeed = 0.0f;
     int nBestStage = 0;
     std::array<int, LevelSlot::MAX_STARS> counts{};
