@@ -19,7 +19,10 @@
 #include "stage/StageComponents.h"
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
+#include "ui/CharSlot.h"
 #include "ui/LobbyBackdrop.h"
+#include "ui/LobbyManager.h"
+#include "ui/Review.h"
 #include "ui/game/GameSceneContent.h"
 #include "ui/game/GameTutorial.h"
 
@@ -41,6 +44,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Lobby", [](engine::Scene&) {
         AddEventSystem();
         engine::NewObject("Backdrop").AddComponent<LobbyBackdrop>();
+        LobbyManager::Build(engine::NewObject("LobbyManager"));
     });
     engine.RegisterScene("Game", [](engine::Scene& scene) {
         AddEventSystem();
@@ -72,6 +76,8 @@ void RegisterTemplates(engine::Engine& engine) {
     });
     templates.Register("StageManager", StageManager::BuildTemplate);
     templates.Register(GameTutorial::TEMPLATE_NAME, GameTutorial::BuildTemplate);
+    templates.Register(Review::TEMPLATE, Review::BuildTemplate);
+    templates.Register(CharSlot::TEMPLATE, CharSlot::BuildTemplate);
     RegisterBackGroundTemplates(templates);
     RegisterTekkoTemplates(templates);
     RegisterEffectTemplates(templates);

@@ -19,6 +19,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlWindow.h"
+#include "ui/LobbyManager.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int RunGame(const LaunchOptions& options) {
         LoginManager::DIRECT_PLAY = LoginManager::cDirectPlay{
             options.weekly ? GameMode::Weekly : GameMode::Level, options.level};
     }
+    LobbyManager::OpenAtStart(options.panel);
     engine.LoadSceneNow(kStartSceneName);
     platform.StartManagers();
     if (options.headless) {

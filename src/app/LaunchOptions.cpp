@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "modes/GameSettings.h"
+#include "ui/LobbyManager.h"
 
 namespace {
 
@@ -86,6 +87,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             }
         } else if (arg == "--weekly") {
             options.weekly = true;
+        } else if (arg == "--panel") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            if (!LobbyManager::IsPanelName(*value)) {
+                error = fmt::format("--panel takes level, characters or options, not '{}'", *value);
+                return std::nullopt;
+            }
+            options.panel = *value;
         } else {
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;

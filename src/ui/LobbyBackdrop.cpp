@@ -179,6 +179,16 @@ void LobbyBackdrop::BuildSwinger() {
     Update();
 }
 
+void LobbyBackdrop::BodyColor(const Color& color) {
+    engine::GameObject* tekko = m_swinger.Get();
+    if (tekko == nullptr) return;
+    for (const char* part : {"Body", "Head"}) {
+        if (engine::GameObject* object = tekko->Find(part)) {
+            object->GetComponent<engine::SpriteRenderer>()->Color(color);
+        }
+    }
+}
+
 void LobbyBackdrop::Update() {
     engine::GameObject* tekko = m_swinger.Get();
     engine::LineRenderer* rope = m_rope.Get();

@@ -8,6 +8,7 @@
 namespace engine {
 class LineRenderer;
 class GameObject;
+struct Color;
 }  // namespace engine
 
 class LobbyBackdrop : public engine::Component {
@@ -16,6 +17,9 @@ class LobbyBackdrop : public engine::Component {
 
     void Awake() override;
     void Update() override;
+
+    // Dresses the swinging Tekko in a character's colour.
+    void BodyColor(const engine::Color& color);
 
   private:
     void BuildLandscape();

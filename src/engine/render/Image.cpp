@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -43,6 +44,32 @@ std::optional<Image> Image::Load(const std::string& file) {
 
 namespace {
 
+// Signed distance from a point to a five-pointed star filling a w x h box, point up, its
+// inner corners at 0.4 of the outer radius.
+float StarDistance(float x, float y, float w, float h) {
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    const float radius = std::min(cx, cy);
+    std::array<Vector2, 10> corners;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = math::kPi * 0.5f + math::kPi * static_cast<float>(i) / 5.0f;
+        const float r = (i % 2 == 0 ? radius : radius * 0.4f);
+        // Image rows run downwards: the top point has the smallest y.
+        corners[i] = {cx + r * std::cos(angle), cy - r * std::sin(angle)};
+    }
+    float nearest = 1e9f;
+    bool inside = false;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const Vector2 a = corners[j], b = corners[i];
+        const Vector2 ab = b - a, ap = Vector2{x, y} - a;
+        const float t =
+            math::Clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+        const Vector2 d = ap - ab * t;
+        nearest = std::min(nearest, std::sqrt(d.x * d.x + d.y * d.y));
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ab.x / ab.y) inside = !inside;
+    }
+    return inside ? -nearest : nearest;
+}
+
 // Signed distance (in pixels, negative inside) from a pixel centre to the shape's edge.
 float Distance(ShapeKind kind, float x, float y, float w, float h) {
     const float cx = w * 0.5f, cy = h * 0.5f;
@@ -71,6 +98,8 @@ float Distance(ShapeKind kind, float x, float y, float w, float h) {
         }
         case ShapeKind::Diamond:
             return (dx / cx + dy / cy - 1.0f) * std::min(cx, cy) * 0.7071f;
+        case ShapeKind::Star:
+            return StarDistance(x, y, w, h);
     }
     return 0.0f;
 }
@@ -91,6 +120,20 @@ Image Image::Shape(ShapeKind kind, int width, int height) {
         }
     }
     return image;
+}
+
+Image Image::ShapeRow(ShapeKind kind, int count, int size) {
+    const Image one = Shape(kind, size, size);
+    Image row;
+    row.width = one.width * std::max(1, count);
+    row.height = one.height;
+    row.pixels.assign(static_cast<std::size_t>(row.width) * row.height, 0);
+    for (int i = 0; i < std::max(1, count); ++i) {
+        for (int y = 0; y < one.height; ++y) {
+            for (int x = 0; x < one.width; ++x) row.At(i * one.width + x, y) = one.At(x, y);
+        }
+    }
+    return row;
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class ShapeKind { Box, RoundedBox, Circle, Triangle, Diamond };
+enum class ShapeKind { Box, RoundedBox, Circle, Triangle, Diamond, Star };
 
 struct Image {
     int width = 0;
@@ -26,6 +26,8 @@ struct Image {
     static std::optional<Image> Load(const std::string& file);
     // A white shape with soft edges, to be tinted when drawn.
     static Image Shape(ShapeKind kind, int width, int height);
+    // count shapes of size x size side by side (a row of rating stars).
+    static Image ShapeRow(ShapeKind kind, int count, int size);
     static std::uint32_t Pack(const Color& c);
 };
 

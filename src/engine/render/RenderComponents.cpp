@@ -27,7 +27,7 @@ namespace {
 constexpr std::pair<std::string_view, ShapeKind> kShapes[] = {
     {"Box", ShapeKind::Box},         {"RoundedBox", ShapeKind::RoundedBox},
     {"Circle", ShapeKind::Circle},   {"Triangle", ShapeKind::Triangle},
-    {"Diamond", ShapeKind::Diamond},
+    {"Diamond", ShapeKind::Diamond}, {"Star", ShapeKind::Star},
 };
 
 std::optional<ShapeKind> ReadShape(const FieldReader& fields, std::string_view field) {
@@ -38,7 +38,7 @@ std::optional<ShapeKind> ReadShape(const FieldReader& fields, std::string_view f
     }
     fields.Error(
         fmt::format("{} = \"{}\" is not a shape (Box, RoundedBox, Circle, Triangle, "
-                    "Diamond)",
+                    "Diamond, Star)",
                     field, *text));
     return std::nullopt;
 }

@@ -27,6 +27,7 @@ RenderWorld& RenderWorld::Get() {
 void RenderWorld::Backend(std::unique_ptr<RenderBackend> backend) {
     m_sprites.clear();
     m_shapes.clear();
+    m_shapeRows.clear();
     m_backend = std::move(backend);
 }
 
@@ -83,6 +84,16 @@ Sprite RenderWorld::Shape(ShapeKind kind, int width, int height) {
     sprite.texture = Upload(Image::Shape(kind, width, height));
     sprite.pixelsPerUnit = static_cast<float>(std::max(width, height));
     m_shapes[key] = sprite;
+    return sprite;
+}
+
+Sprite RenderWorld::ShapeRow(ShapeKind kind, int count, int size) {
+    const auto key = std::make_tuple(static_cast<int>(kind), count, size);
+    if (const auto it = m_shapeRows.find(key); it != m_shapeRows.end()) return it->second;
+    Sprite sprite;
+    sprite.texture = Upload(Image::ShapeRow(kind, count, size));
+    sprite.pixelsPerUnit = static_cast<float>(size);
+    m_shapeRows[key] = sprite;
     return sprite;
 }
 

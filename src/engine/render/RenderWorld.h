@@ -52,6 +52,8 @@ class RenderWorld final : public EngineService {
     Sprite LoadSpriteOr(const std::string& path, ShapeKind fallback);
     // A white shape to tint, made once per kind and size.
     Sprite Shape(ShapeKind kind, int width = 64, int height = 64);
+    // A row of count such shapes, size pixels each, made once per kind, count and size.
+    Sprite ShapeRow(ShapeKind kind, int count, int size = 64);
     TextureHandle Upload(const Image& image, bool repeat = false);
     void Release(TextureHandle texture);
     TextRenderer& Text() { return m_text; }
@@ -77,6 +79,7 @@ class RenderWorld final : public EngineService {
     std::vector<Overlay*> m_overlays;
     std::map<std::string, Sprite> m_sprites;
     std::map<std::tuple<int, int, int>, Sprite> m_shapes;
+    std::map<std::tuple<int, int, int>, Sprite> m_shapeRows;
     TextRenderer m_text;
 };
 

@@ -253,8 +253,8 @@ TEST(TemplateLoader, BadInputIsOneLineEach) {
          true,
          "Prefabs/Test.xml:2 Test SpriteRenderer : field sortingOrder = "
          "\"high\" is not a whole number"},
-        {"unknown shape", "<Object><SpriteRenderer shape=\"Star\"/></Object>", true,
-         "shape = \"Star\" is not a shape"},
+        {"unknown shape", "<Object><SpriteRenderer shape=\"Hexagon\"/></Object>", true,
+         "shape = \"Hexagon\" is not a shape"},
         {"bad pose", "<Object><Animator states=\"A 1\" poses=\"B . 0 0 0 0 1 1\"/></Object>", true,
          "poses takes"},
         {"unknown reference",

@@ -1,0 +1,415 @@
+#include "ui/LobbyManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <any>
+#include <utility>
+
+#include "app/CommonManager.h"
+#include "app/Define.h"
+#include "app/Global.h"
+#include "app/MsgBox.h"
+#include "app/SoundManager.h"
+#include "data/Attend.h"
+#include "data/DataManager.h"
+#include "data/PrefsManager.h"
+#include "data/Ticket.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
+#include "modes/GameSettings.h"
+#include "ranking/GameServiceManager.h"
+#include "ranking/gRankManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsHelper.h"
+#include "services/RemoteManager.h"
+#include "stage/StageManager.h"
+#include "tables/TableManager.h"
+#include "ui/CharPanel.h"
+#include "ui/CharPortrait.h"
+#include "ui/Coin.h"
+#include "ui/LevelPanel.h"
+#include "ui/LobbyBackdrop.h"
+#include "ui/LobbyStyle.h"
+#include "ui/OptionPanel.h"
+#include "ui/Review.h"
+#include "ui/SlotName.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::ShapeKind;
+using engine::UILabel;
+using engine::Vector2;
+
+namespace {
+
+constexpr int kHomeDepth = 10;
+constexpr int kWindowDepth = 100;
+constexpr int kOptionDepth = 120;
+constexpr int kAttendDepth = 200;
+constexpr float kMainColumnX = 440.0f;
+
+GameObject& MenuButton(GameObject& parent, const char* name, Vector2 at, Vector2 size,
+                       const Color& face, const std::string& caption, GameObject& receiver,
+                       const char* method, int fontSize = 36) {
+    return LobbyStyle::Button(parent, name, at, size, face, caption, &receiver, method, {},
+                              fontSize)
+        ->gameObject();
+}
+
+void BuildQuestEntry(LobbyManager& lobby, GameObject& home, GameObject& receiver) {
+    LobbyManager::cQuest& quest = lobby.m_Quest;
+    GameObject& root = LobbyStyle::Node("objQuest", home, {kMainColumnX, -240});
+    quest.objRoot = &root;
+    MenuButton(root, "btnQuest", {-30, 0}, {260, 100}, LobbyStyle::kPurple, "Quest", receiver,
+               "OnClickPlayQuest");
+    quest.labelStep = LobbyStyle::Label(root, "labelStep", {-30, -32}, "", 20);
+
+    GameObject& ticket = LobbyStyle::Node("objStartTicket", root, {130, 0});
+    LobbyStyle::TicketIcon(ticket, "sprTicket", {0, 8}, 34, 8);
+    LobbyStyle::Label(ticket, "labelTicket", {0, -24}, "x1", 20, Color::White(), 9);
+    quest.objStartTicket = &ticket;
+    GameObject& gold = LobbyStyle::Node("objStartGold", root, {130, 0});
+    LobbyStyle::CoinIcon(gold, "sprCoin", {0, 8}, 34, 8);
+    quest.labelStartGold =
+        LobbyStyle::Label(gold, "labelStartGold", {0, -24}, "", 20, LobbyStyle::kGold, 9);
+    quest.objStartGold = &gold;
+
+    GameObject& limit = LobbyStyle::Node("objLevelLimit", root, {-30, 0});
+    LobbyStyle::Sprite(limit, ShapeKind::RoundedBox, {260, 100}, LobbyStyle::kInk.WithAlpha(0.8f),
+                       10);
+    quest.labelLevelLimit =
+        LobbyStyle::Label(limit, "labelLevelLimit", {0, 0}, "", 32, LobbyStyle::kGold, 11);
+    quest.objLevelLimit = &limit;
+    quest.labelAdmin = LobbyStyle::Label(root, "labelAdmin", {0, 110}, "", 18, Color::White(), 9);
+    quest.labelAdmin->gameObject().SetActive(false);
+    // Offered once the quest mode plays in the "Quest" scene.
+    root.SetActive(false);
+}
+
+// A square button showing a symbol, in the regular face: the bold one lacks the symbols.
+GameObject& IconButton(GameObject& parent, const char* name, Vector2 at, const Color& face,
+                       const char* symbol, GameObject& receiver, const char* method, int fontSize) {
+    GameObject& button =
+        MenuButton(parent, name, at, {72, 72}, face, symbol, receiver, method, fontSize);
+    button.Find("Caption")->GetComponent<UILabel>()->Bold(false);
+    return button;
+}
+
+void BuildTopBar(LobbyManager& lobby, GameObject& home, GameObject& receiver) {
+    lobby.m_Coin = Coin::Build(LobbyStyle::Node("Coin", home, {-505, 318}));
+    lobby.m_Ticket = Ticket::Build(LobbyStyle::Node("Ticket", home, {-250, 318}));
+    IconButton(home, "btnOption", {590, 318}, LobbyStyle::kBlue, "\u2699", receiver,
+               "OnClickOptionPanel", 44);
+    IconButton(home, "btnExit", {505, 318}, LobbyStyle::kRed, "\u2715", receiver, "OnClickExit",
+               36);
+}
+
+// The buttons of the panels that arrive with their own screens; hidden until then.
+void BuildLaterButtons(LobbyManager& lobby, GameObject& home, GameObject& receiver) {
+    const Vector2 size{190, 70};
+    lobby.objMultiBtn = &MenuButton(home, "btnMulti", {-530, -310}, size, LobbyStyle::kOrange,
+                                    "Online", receiver, "OnClickOpenMultiPanel", 28);
+    lobby.objWeeklyBtn = &MenuButton(home, "btnWeekly", {-325, -310}, size, LobbyStyle::kOrange,
+                                     "Weekly", receiver, "OnClickOpenWeeklyPanel", 28);
+    lobby.objStarRankBtn = &MenuButton(home, "btnStarRank", {-120, -310}, size, LobbyStyle::kPurple,
+                                       "Stars", receiver, "OnClickOpenStarRankPanel", 28);
+    lobby.objQuestRankBtn = &MenuButton(home, "btnQuestRank", {85, -310}, size, LobbyStyle::kPurple,
+                                        "Quests", receiver, "OnClickOpenQuestRankPanel", 28);
+    lobby.objAdminBtn = &IconButton(home, "objAdminBtn", {590, 230}, LobbyStyle::kGrey, "A",
+                                    receiver, "OnClickAdminPanel", 30);
+    for (GameObject* button :
+         {lobby.objMultiBtn.Get(), lobby.objWeeklyBtn.Get(), lobby.objStarRankBtn.Get(),
+          lobby.objQuestRankBtn.Get(), lobby.objAdminBtn.Get()}) {
+        button->SetActive(false);
+    }
+}
+
+}  // namespace
+
+LobbyManager* LobbyManager::Build(GameObject& root) {
+    engine::Engine::BuildScope scope(root.GetEngine());
+    auto* lobby = root.AddComponent<LobbyManager>();
+    root.AddComponent<engine::UIRoot>();
+
+    GameObject& home = LobbyStyle::Node("Home", root);
+    home.AddComponent<engine::UIPanel>()->Depth(kHomeDepth);
+    BuildTopBar(*lobby, home, root);
+    GameObject& progress = LobbyStyle::Node("Progress", home, {-330, 40});
+    LobbyStyle::Sprite(progress, ShapeKind::RoundedBox, {440, 60}, LobbyStyle::kBar, 0);
+    LobbyStyle::Shape(progress, "sprStar", ShapeKind::Star, {-180, 0}, {40, 40}, LobbyStyle::kGold,
+                      1);
+    lobby->labelProgress = LobbyStyle::Label(progress, "labelProgress", {20, 0}, "", 28);
+    MenuButton(home, "btnLevel", {kMainColumnX, 60}, {320, 130}, LobbyStyle::kGreen, "\u25B6 Play",
+               root, "OnClickLevelPanel", 54);
+    MenuButton(home, "btnChar", {kMainColumnX, -95}, {320, 100}, LobbyStyle::kBlue, "Characters",
+               root, "OnClickOpenInvenPanel");
+    BuildQuestEntry(*lobby, home, root);
+    BuildLaterButtons(*lobby, home, root);
+
+    lobby->m_LevelPanel = LevelPanel::Build(root, kWindowDepth);
+    lobby->m_CharPanel = CharPanel::Build(root, kWindowDepth);
+    lobby->m_OptionPanel = OptionPanel::Build(root, kOptionDepth);
+    lobby->m_Attend = Attend::Build(LobbyStyle::Node("Attend", root), kAttendDepth);
+    return lobby;
+}
+
+bool LobbyManager::IsPanelName(std::string_view name) {
+    return name == "level" || name == "characters" || name == "options";
+}
+
+void LobbyManager::Awake() {
+    SceneSingleton<LobbyManager>::Awake();
+    Global::instance()->CheckInitSetting();
+    RegisterMessage("OnClickLevelPanel", [this] { OnClickLevelPanel(); });
+    RegisterMessage("OnClickOpenMultiPanel", [this] { OnClickOpenMultiPanel(); });
+    RegisterMessage("OnClickOpenWeeklyPanel", [this] { OnClickOpenWeeklyPanel(); });
+    RegisterMessage("OnClickOpenInvenPanel", [this] { OnClickOpenInvenPanel(); });
+    RegisterMessage("OnClickOptionPanel", [this] { OnClickOptionPanel(); });
+    RegisterMessage("OnClickAdminPanel", [this] { OnClickAdminPanel(); });
+    RegisterMessage("OnClickOpenStarRankPanel", [this] { OnClickOpenStarRankPanel(); });
+    RegisterMessage("OnClickOpenQuestRankPanel", [this] { OnClickOpenQuestRankPanel(); });
+    RegisterMessage("OnClickPlayQuest", [this] { OnClickPlayQuest(); });
+    RegisterMessage("OnClickExit", [this] { OnClickExit(); });
+    RegisterMessage("OnClickEquipTekko", [this](const std::any& a) {
+        OnClickEquipTekko(std::any_cast<GameObject*>(a));
+    });
+}
+
+void LobbyManager::Start() {
+    StageManager::instance()->ClearStage(false);
+    SoundManager::instance()->PlayBgm("Lobby");
+    AdsManager::instance()->ShowBandBanner();
+    m_nTicketId =
+        DataManager::ActionUpdateTicket.Subscribe([this](bool b) { OnActionUpdateTicket(b); });
+    m_bSubscribed = true;
+    InitQuest();
+    ShowProgress();
+    ReopenPanel();
+    if (const std::string name = std::exchange(s_strOpenAtStart, {}); !name.empty()) {
+        if (name == "level") OnClickLevelPanel();
+        if (name == "characters") OnClickOpenInvenPanel();
+        if (name == "options") OnClickOptionPanel();
+    }
+    if (objAdminBtn) objAdminBtn->SetActive(Define::READONLY_IS_ADMIN);
+    // A panel that has arrived offers its button.
+    const std::pair<GameObject*, GameObject*> later[] = {
+        {objMultiBtn.Get(), m_MultiPanel.Get()},
+        {objWeeklyBtn.Get(), m_WeeklyPanel.Get()},
+        {objStarRankBtn.Get(), m_StarRankPanel.Get()},
+        {objQuestRankBtn.Get(), m_QuestRankPanel.Get()}};
+    for (const auto& [button, panel] : later) {
+        if (button != nullptr) button->SetActive(panel != nullptr);
+    }
+    if (m_Attend) m_Attend->tryAttendance();
+}
+
+void LobbyManager::ReopenPanel() {
+    switch (GameSettings::eLobbyReturnMode) {
+        case eLobbyPanel::Weekly:
+            StartCoroutine(coOpenLater(&LobbyManager::OnClickOpenWeeklyPanel));
+            break;
+        case eLobbyPanel::MUlti:
+            StartCoroutine(coOpenLater(&LobbyManager::OnClickOpenMultiPanel));
+            break;
+        case eLobbyPanel::Level:
+            if (tryShowReviewPanel()) {
+                RemoteManager::instance()->ShowRemotePanel();
+            } else {
+                OnClickLevelPanel();
+            }
+            break;
+        case eLobbyPanel::Home:
+            RemoteManager::instance()->ShowRemotePanel();
+            break;
+    }
+}
+
+engine::Coroutine LobbyManager::coOpenLater(void (LobbyManager::*open)()) {
+    co_await engine::WaitForSeconds{REOPEN_DELAY};
+    (this->*open)();
+}
+
+void LobbyManager::OnDestroy() {
+    if (AdsManager::HasInstance()) AdsManager::instance()->HideBanners();
+    if (m_bSubscribed) DataManager::ActionUpdateTicket.Unsubscribe(m_nTicketId);
+}
+
+void LobbyManager::ShowProgress() {
+    if (!labelProgress) return;
+    const int nLevel = DataManager::instance()->LEVEL();
+    int nStars = 0;
+    for (int nStage = 1; nStage < nLevel; ++nStage) {
+        if (const std::shared_ptr<tbStage> pStage = TableManager::instance()->GetTbStage(nStage)) {
+            nStars += std::clamp(PrefsManager::GetLevelBestStar(pStage->nStageId), 0, 5);
+        }
+    }
+    labelProgress->Text(fmt::format("Stage {0} of {1}   [FFC83D]{2}[-] stars", nLevel,
+                                    GameSettings::MAX_LEVEL, nStars));
+}
+
+void LobbyManager::DressBackdrop() {
+    const int nChar = DataManager::instance()->EQUIP_CHAR();
+    if (nChar == m_nDressedChar) return;
+    m_nDressedChar = nChar;
+    const std::shared_ptr<tbChar> pChar = TableManager::instance()->GetTbChar(nChar);
+    LobbyBackdrop* backdrop = gameObject().GetEngine().FindObjectOfType<LobbyBackdrop>();
+    if (pChar && backdrop != nullptr) backdrop->BodyColor(CharPortrait::BodyColor(pChar->szImage));
+}
+
+void LobbyManager::Update() {
+    DressBackdrop();
+    if (!engine::Input::GetKeyUp(engine::KeyCode::Escape)) return;
+    // The message box answers the key itself.
+    if (MsgBox::HasInstance() && MsgBox::instance()->IsActiveMsg()) return;
+    if (!CloseTopPanel()) OnClickExit();
+}
+
+bool LobbyManager::CloseTopPanel() {
+    GameObject* const panels[] = {
+        m_LevelPanel ? &m_LevelPanel->gameObject() : nullptr,
+        m_WeeklyPanel.Get(),
+        m_MultiPanel.Get(),
+        m_CharPanel ? &m_CharPanel->gameObject() : nullptr,
+        m_StarRankPanel.Get(),
+        m_QuestRankPanel.Get(),
+        m_OptionPanel ? &m_OptionPanel->gameObject() : nullptr,
+    };
+    for (GameObject* panel : panels) {
+        if (panel != nullptr && panel->ActiveSelf()) {
+            panel->SendMessage("OnClickClose");
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- panels ----
+
+void LobbyManager::Show(GameObject* panel) {
+    if (panel != nullptr) panel->SetActive(true);
+}
+
+bool LobbyManager::IsServiceReady() const {
+    if (GameServiceManager::HasInstance() && GameServiceManager::instance()->IS_CONNECTED()) {
+        return true;
+    }
+    MsgBox::instance()->ShowStatusBar(eString::SERVICE_LOGIN, 1.5f);
+    return false;
+}
+
+void LobbyManager::OnClickLevelPanel() {
+    if (m_LevelPanel) Show(&m_LevelPanel->gameObject());
+}
+
+void LobbyManager::OnClickOpenMultiPanel() {
+    Show(m_MultiPanel.Get());
+}
+
+void LobbyManager::OnClickOpenWeeklyPanel() {
+    if (!IsServiceReady()) return;
+    GameSettings::instance()->SetMode(GameMode::Weekly);
+    Show(m_WeeklyPanel.Get());
+}
+
+void LobbyManager::OnClickOpenInvenPanel() {
+    if (m_CharPanel) Show(&m_CharPanel->gameObject());
+}
+
+void LobbyManager::OnClickOptionPanel() {
+    if (m_OptionPanel) Show(&m_OptionPanel->gameObject());
+}
+
+void LobbyManager::OnClickAdminPanel() {
+    Show(m_AdminPanel.Get());
+}
+
+void LobbyManager::OnClickOpenStarRankPanel() {
+    if (!IsServiceReady() || !m_StarRankPanel) return;
+    Show(m_StarRankPanel.Get());
+    m_StarRankPanel->SendMessage("View", gRankManager::LEVEL_STAR_RANKNO);
+}
+
+void LobbyManager::OnClickOpenQuestRankPanel() {
+    if (!IsServiceReady() || !m_QuestRankPanel) return;
+    Show(m_QuestRankPanel.Get());
+    m_QuestRankPanel->SendMessage("View", gRankManager::QUEST_RANKNO);
+}
+
+void LobbyManager::OnClickExit() {
+    RemoteManager::instance()->tryExit();
+}
+
+void LobbyManager::OnClickEquipTekko(GameObject* obj) {
+    if (obj == nullptr) return;
+    if (const auto nChar = SlotName::Number(obj->Name()))
+        DataManager::instance()->EQUIP_CHAR(*nChar);
+}
+
+// ---- quest entry ----
+
+int LobbyManager::QUEST_STEP() {
+    return std::clamp(PrefsManager::DB_QUEST_STEP(), 1, MAX_QUEST_STEP + 1);
+}
+
+void LobbyManager::InitQuest() {
+    DataManager* data = DataManager::instance();
+    if (m_Quest.labelLevelLimit) {
+        m_Quest.labelLevelLimit->Text("Lv " + std::to_string(LIMIT_LEVEL_QUEST));
+    }
+    if (m_Quest.objLevelLimit) m_Quest.objLevelLimit->SetActive(data->LEVEL() < LIMIT_LEVEL_QUEST);
+    data->LoadQuestItemList();
+    data->LoadQuestAlphabets();
+    if (m_Quest.labelStartGold) m_Quest.labelStartGold->Text(std::to_string(GOLD_PLAY_QUEST));
+    OnActionUpdateTicket(data->TICKET() > 0);
+    UpdateQuestStatus();
+}
+
+void LobbyManager::OnActionUpdateTicket(bool bKey) {
+    if (m_Quest.objStartTicket) m_Quest.objStartTicket->SetActive(bKey);
+    if (m_Quest.objStartGold) m_Quest.objStartGold->SetActive(!bKey);
+}
+
+void LobbyManager::UpdateQuestStatus() {
+    const int nStep = QUEST_STEP();
+    if (m_Quest.labelStep) {
+        m_Quest.labelStep->Text(fmt::format("{0}/{1}", nStep, MAX_QUEST_STEP));
+    }
+    if (!Global::IS_ADMIN_VIEW || !m_Quest.labelAdmin) return;
+    const std::shared_ptr<tbQuest> pQuest = TableManager::instance()->GetTbQuest(nStep);
+    const int nGrade = pQuest ? pQuest->nGrade : 0;
+    const std::string strType =
+        pQuest ? TableManager::instance()->GetTbQuestTypeName(pQuest->eType) : "Max";
+    m_Quest.labelAdmin->Text(fmt::format("Step: {0}/{1}\nGrade: {2}\nCount: {3}\n{4}", nStep,
+                                         MAX_QUEST_STEP, nGrade,
+                                         PrefsManager::DB_QUEST_STEP_COUNT(), strType));
+    m_Quest.labelAdmin->gameObject().SetActive(true);
+}
+
+void LobbyManager::OnClickPlayQuest() {
+    DataManager* data = DataManager::instance();
+    if (data->LEVEL() < LIMIT_LEVEL_QUEST || IS_MAX_STEP()) return;
+    if (m_Quest.objStartTicket && m_Quest.objStartTicket->ActiveSelf()) {
+        if (!data->ConsumeTicket()) return;
+    } else {
+        if (!data->ConsumeGold(GOLD_PLAY_QUEST)) return;
+        AnalyticsHelper::Gold_Key(1);
+    }
+    CommonManager::instance()->ChangeGameScene(GameMode::Quest);
+    SoundManager::instance()->PlaySound(eSound::UI_CLICK, 1.0f);
+    GameSettings::eLobbyReturnMode = eLobbyPanel::Home;
+}
+
+// ---- review ----
+
+bool LobbyManager::tryShowReviewPanel() {
+    if (!PrefsManager::IS_OPEN_REVIEW_PANEL()) return false;
+    PrefsManager::CONFIRM_REVIEW(true);
+    engine::Instantiate(Review::TEMPLATE);
+    return true;
+}

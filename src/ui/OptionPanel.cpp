@@ -1,0 +1,154 @@
+#include "ui/OptionPanel.h"
+
+#include "app/CommonManager.h"
+#include "app/MsgBox.h"
+#include "app/SoundManager.h"
+#include "data/DataManager.h"
+#include "data/PrefsManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UIToggle.h"
+#include "services/AnalyticsHelper.h"
+#include "ui/LobbyStyle.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::ShapeKind;
+using engine::Vector2;
+
+namespace {
+
+constexpr float kKnobTravel = 40.0f;
+
+// A sliding switch: green with its knob right while the sound plays, red with the knob left
+// while it is muted.
+engine::UIToggle* Switch(GameObject& parent, const char* name, const char* caption, float y,
+                         GameObject& receiver, const char* method) {
+    LobbyStyle::Label(parent, std::string(name) + "Caption", {-120, y}, caption, 34,
+                      LobbyStyle::kInk)
+        ->Bold(true);
+    GameObject& root = LobbyStyle::Node(name, parent, {110, y});
+    LobbyStyle::Sprite(root, ShapeKind::RoundedBox, {150, 64}, LobbyStyle::kGreen, 3);
+    LobbyStyle::Label(root, "labelState", {-22, 1}, "", 24, Color::White(), 5)->Bold(true);
+    LobbyStyle::Shape(root, "sprKnob", ShapeKind::Circle, {kKnobTravel, 0}, {52, 52},
+                      Color::White(), 4);
+    auto* toggle = root.AddComponent<engine::UIToggle>();
+    toggle->ChangeMessage(&receiver, method);
+    return toggle;
+}
+
+}  // namespace
+
+OptionPanel* OptionPanel::Build(GameObject& parent, int nDepth) {
+    engine::Engine::BuildScope scope(parent.GetEngine());
+    GameObject& window = LobbyStyle::Node("OptionPanel", parent);
+    auto* panel = window.AddComponent<OptionPanel>();
+    GameObject& frame = LobbyStyle::Window(window, "Window", {640, 480}, "Options", nDepth, window);
+    panel->tgBgm = Switch(frame, "tgBgm", "Music", 110, window, "OnClickToggleBGM");
+    panel->tgSound = Switch(frame, "tgSound", "Sound", 10, window, "OnClickToggleSound");
+    LobbyStyle::Shape(frame, "sprLine", ShapeKind::Box, {0, -60}, {520, 3}, LobbyStyle::kPaperDim,
+                      2);
+    LobbyStyle::Button(frame, "btnSecede", {0, -140}, {360, 72}, LobbyStyle::kGrey,
+                       "Delete my data", &window, "OnClickSecedeConfirm", {}, 28);
+
+    // The confirmation, over the options.
+    GameObject& popup = LobbyStyle::Node("objSecedePopup", frame);
+    LobbyStyle::Shape(popup, "sprDim", ShapeKind::RoundedBox, {}, {640, 480},
+                      Color::Black().WithAlpha(0.35f), 7)
+        ->RaycastTarget(true);
+    LobbyStyle::Shape(popup, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {536, 316},
+                      LobbyStyle::kInk, 8);
+    LobbyStyle::Shape(popup, "sprBack", ShapeKind::RoundedBox, {}, {520, 300}, LobbyStyle::kPaper,
+                      8);
+    engine::UILabel* warning = LobbyStyle::Label(
+        popup, "labelText", {0, 50},
+        "Leave the game for good?\nYour level, gold and characters\nwill be deleted.", 28,
+        LobbyStyle::kInk, 9);
+    warning->MaxWidth(480.0f);
+    LobbyStyle::Button(popup, "btnSecedeOk", {-110, -90}, {190, 68}, LobbyStyle::kRed, "Delete",
+                       &window, "OnClickSecedeOk", {}, 28, 9);
+    LobbyStyle::Button(popup, "btnSecedeCancel", {110, -90}, {190, 68}, LobbyStyle::kGreen, "Keep",
+                       &window, "OnClickSecedeCancel", {}, 28, 9);
+    panel->objSecedePopup = &popup;
+    popup.SetActive(false);
+
+    window.SetActive(false);
+    return panel;
+}
+
+void OptionPanel::Awake() {
+    RegisterMessage("OnClickToggleBGM", [this] { OnClickToggleBGM(); });
+    RegisterMessage("OnClickToggleSound", [this] { OnClickToggleSound(); });
+    RegisterMessage("OnClickSecedeConfirm", [this] { OnClickSecedeConfirm(); });
+    RegisterMessage("OnClickSecedeCancel", [this] { OnClickSecedeCancel(); });
+    RegisterMessage("OnClickSecedeOk", [this] { OnClickSecedeOk(); });
+    RegisterMessage("OnClickClose", [this] { OnClickClose(); });
+}
+
+void OptionPanel::OnEnable() {
+    // Setting a switch sends its message, which stores the same value again: harmless.
+    SoundManager* sound = SoundManager::instance();
+    if (tgBgm) tgBgm->Value(sound->MUTE_BGM());
+    if (tgSound) tgSound->Value(sound->MUTE_SOUND());
+    for (engine::UIToggle* toggle : {tgBgm.Get(), tgSound.Get()}) {
+        if (toggle != nullptr) ShowSwitch(*toggle);
+    }
+}
+
+void OptionPanel::ShowSwitch(engine::UIToggle& toggle) {
+    const bool bMuted = toggle.Value();
+    if (auto* track = toggle.GetComponent<engine::UISprite>()) {
+        track->Color(bMuted ? LobbyStyle::kRed : LobbyStyle::kGreen);
+    }
+    if (GameObject* knob = toggle.gameObject().Find("sprKnob")) {
+        knob->transform().LocalPosition({bMuted ? -kKnobTravel : kKnobTravel, 0, 0});
+    }
+    if (GameObject* state = toggle.gameObject().Find("labelState")) {
+        auto* label = state->GetComponent<engine::UILabel>();
+        label->Text(bMuted ? "OFF" : "ON");
+        state->transform().LocalPosition({bMuted ? 22.0f : -22.0f, 1, 0});
+    }
+}
+
+void OptionPanel::OnClickToggleBGM() {
+    if (!tgBgm) return;
+    SoundManager::instance()->SetMuteBgm(tgBgm->Value());
+    ShowSwitch(*tgBgm);
+}
+
+void OptionPanel::OnClickToggleSound() {
+    if (!tgSound) return;
+    SoundManager::instance()->SetMuteSound(tgSound->Value());
+    ShowSwitch(*tgSound);
+}
+
+void OptionPanel::OnClickSecedeConfirm() {
+    if (objSecedePopup) objSecedePopup->SetActive(true);
+}
+
+void OptionPanel::OnClickSecedeCancel() {
+    if (objSecedePopup) objSecedePopup->SetActive(false);
+}
+
+void OptionPanel::OnClickSecedeOk() {
+    StartCoroutine(coSecede());
+}
+
+engine::Coroutine OptionPanel::coSecede() {
+    engine::Log::Debug("> Secede : Cloud Data Clear");
+    MsgBox::instance()->Waiting();
+    AnalyticsHelper::Secede(DataManager::instance()->LEVEL());
+    PrefsManager::DataAllClear();
+    co_await engine::WaitForSeconds{SECEDE_QUIT_DELAY};
+    // The lobby keeps running meanwhile (the ticket clock, the day's first start): whatever it
+    // wrote since is wiped too, so that the next start is a fresh install.
+    PrefsManager::DataAllClear();
+    CommonManager::instance()->Exit();
+}
+
+void OptionPanel::OnClickClose() {
+    if (objSecedePopup) objSecedePopup->SetActive(false);
+    gameObject().SetActive(false);
+}
