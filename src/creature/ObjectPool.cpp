@@ -12,12 +12,6 @@ ObjectPool::ObjectPool(const std::string& baseObj, int nCount) {
     Init(baseObj, nCount, nullptr);
 }
 
-ObjectPool::~ObjectPool() {
-    _prefab.clear();
-    _objectList.clear();
-    _parent.Reset();
-}
-
 void ObjectPool::Init(const std::string& baseObj, int nCount, engine::GameObject* parent) {
     _prefab.clear();
     _objectList.clear();

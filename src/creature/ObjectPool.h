@@ -17,7 +17,6 @@ class ObjectPool {
     ObjectPool() = default;
     ObjectPool(const std::string& baseObj, int nCount, engine::GameObject* parent);
     ObjectPool(const std::string& baseObj, int nCount);
-    ~ObjectPool();
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
     ObjectPool(ObjectPool&&) = default;

@@ -183,7 +183,8 @@ void Tekko::GrapplingOn() {
         joint->Enabled(true);
     }
     m_objGrap = &holder;
-    if (hit.collider->CompareTag("BreakGrap")) m_fGrapTimer = BREAK_GRAP_TIME;
+    // A new hold starts its own count, also when the last rope was never let go.
+    m_fGrapTimer = hit.collider->CompareTag("BreakGrap") ? BREAK_GRAP_TIME : 0.0f;
 
     if (ITekko* role = Role()) role->iMultiGrapplingOn(hit.point);
 

@@ -183,11 +183,18 @@ TEST_F(TekkoTest, EachRopeShotUsesTheOtherHand) {
     EXPECT_EQ(m_role->grapOn.size(), 4u);
 }
 
-TEST_F(TekkoTest, ASecondShotWhileTheRopeHoldsLetsTheFirstHandGo) {
-    Tekko& tekko = SpawnHooked();
+TEST_F(TekkoTest, ASecondShotWhileTheRopeHoldsLetsTheFirstHandAndItsCountGo) {
+    engine::GameObject& ledge = Ceiling(10.0f, "BreakGrap");
+    Tekko& tekko = Spawn();
+    tekko.StartFly();
     tekko.GrapplingOn();
+    EXPECT_FLOAT_EQ(tekko.GrapTimer(), 0.5f);
+    ledge.SetActive(false);
+    Ceiling(12.0f);
+    tekko.GrapplingOn();  // its release was never heard
     EXPECT_TRUE(tekko.HandJoint(0)->Enabled());
     EXPECT_FALSE(tekko.HandJoint(1)->Enabled());
+    EXPECT_FLOAT_EQ(tekko.GrapTimer(), 0.0f);
 }
 
 TEST_F(TekkoTest, AShotFastensAlongTheAimAndOnlyAHitPlaysTheRope) {
