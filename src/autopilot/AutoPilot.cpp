@@ -55,6 +55,9 @@ AutoPilotResult AutoPilot::Solve(StageTrial& trial) const {
                             best.result = child.result;
                         }
                     } else if (!child.result.bDead) {
+                        if (!best.bFinished && child.result.fX > best.result.fX) {
+                            best.result = child.result;
+                        }
                         child.fScore = Score(child.result);
                         next.push_back(std::move(child));
                     }

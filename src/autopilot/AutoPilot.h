@@ -20,7 +20,7 @@ struct AutoPilotSettings {
 struct AutoPilotResult {
     bool bFinished = false;
     RopePlan plan;
-    TrialResult result;  // of the plan played to its end
+    TrialResult result;  // of the plan played to its end; unfinished, the furthest trial
     int nTrials = 0;
 };
 

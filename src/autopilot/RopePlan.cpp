@@ -2,19 +2,19 @@
 
 #include <fmt/format.h>
 
-#include "engine/input/ScriptedInput.h"
-
 RopePlan RopePlan::With(RopeShot shot) const {
     RopePlan longer = *this;
     longer.m_shots.push_back(shot);
     return longer;
 }
 
-void RopePlan::Schedule(engine::ScriptedInput& input) const {
+std::vector<engine::ScriptedInputEvent> RopePlan::Events() const {
+    std::vector<engine::ScriptedInputEvent> events;
     for (const RopeShot& shot : m_shots) {
-        input.Press(shot.nPress);
-        input.Release(shot.nRelease);
+        events.push_back({.frame = shot.nPress, .bDown = true, .pointer = {}});
+        events.push_back({.frame = shot.nRelease, .bDown = false, .pointer = {}});
     }
+    return events;
 }
 
 std::string RopePlan::ToInputText() const {

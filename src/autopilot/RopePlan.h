@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class ScriptedInput;
-}
+#include "engine/input/ScriptedInput.h"
 
 struct RopeShot {
     int nPress = 0;
@@ -26,8 +24,8 @@ class RopePlan {
     // A copy with one more shot.
     RopePlan With(RopeShot shot) const;
 
-    // Queues the presses and releases on a scripted input.
-    void Schedule(engine::ScriptedInput& input) const;
+    // The presses and releases, in order, for a scripted input.
+    std::vector<engine::ScriptedInputEvent> Events() const;
     // The input file `tekko-tool play --inputs` reads: one "frame press|release" per line.
     std::string ToInputText() const;
 

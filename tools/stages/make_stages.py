@@ -449,7 +449,8 @@ def main():
         f.write("\n".join(lines) + "\n")
 
     # Stages: the themes take turns, blocks get harder and more numerous along the ladder.
-    theme_cycle = [1, 1, 2, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 5]
+    # Theme 5 has no finish line, so it is for quest maps and never a Level stage.
+    theme_cycle = [1, 1, 2, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 1]
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/stages/make_stages.py. -->", "<Table>"]
     levels = list(range(1, 97)) + list(range(200, 207))
@@ -457,11 +458,10 @@ def main():
         weekly = level >= 200
         step = 60 + (level - 200) * 5 if weekly else level
         theme = theme_cycle[(step - 1) % len(theme_cycle)]
-        source = 1 if theme == 5 else theme
         count = min(6, 3 + step // 24)
         top_grade = min(8, step // 11)
-        rows = [r for r in blocks[source][1:] if r[1] <= top_grade]
-        chosen = [blocks[source][0]] + [rnd.choice(rows) for _ in range(count - 1)]
+        rows = [r for r in blocks[theme][1:] if r[1] <= top_grade]
+        chosen = [blocks[theme][0]] + [rnd.choice(rows) for _ in range(count - 1)]
         slots = []
         for number, grade, time, traps in chosen:
             code = rnd.choice(trap_codes(traps)) if traps and rnd.random() < 0.5 else ""

@@ -1,0 +1,73 @@
+// One attempt at a stage without a window, set up the way the game does it: the level
+// scene, the equipped creature, presses and releases through the player's own input path,
+// the fixed step and a stepped clock. The play tool and the autopilot both play here, so a
+// plan found by the autopilot replays exactly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace engine {
+class Engine;
+class InputSystem;
+class PhysicsSystem;
+}  // namespace engine
+
+struct LevelOutcome {
+    bool bStage = false;  // the stage table has the stage
+    bool bReady = false;  // the attempt got ready to play
+    int nTimeMax = 0;     // seconds the stage allows
+    float fFinishX = 0.0f;
+    bool bEnded = false;  // the run is over, one way or another
+    bool bFinished = false;
+    bool bDead = false;     // killed
+    bool bTimeOut = false;  // the clock ran out
+    float fTime = 0.0f;     // race clock, seconds
+    int nStars = 0;
+    float fTopSpeed = 0.0f;
+    int nGold = 0;    // gold gained
+    int nFrames = 0;  // frames played from the attempt's first frame
+    engine::Vector2 vTekko;
+    float fSpeedX = 0.0f;
+};
+
+class HeadlessLevel {
+  public:
+    // Builds the game and gets the attempt ready. Stage numbers from 200 on are the weekly
+    // stages, played in the Weekly mode.
+    HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot);
+    ~HeadlessLevel();
+    HeadlessLevel(const HeadlessLevel&) = delete;
+    HeadlessLevel& operator=(const HeadlessLevel&) = delete;
+
+    // The stage and the attempt as they stand before any input.
+    const LevelOutcome& Ready() const { return m_ready; }
+
+    // Plays the events (frames counted from the attempt's first frame) until the run has
+    // ended, or until nStopFrame when given. The attempt is used up.
+    LevelOutcome Play(std::vector<engine::ScriptedInputEvent> events,
+                      std::optional<int> nStopFrame = {});
+    // The same on a copy of the attempt in a child process; this one stays ready, so many
+    // plays can start from it without building the game again.
+    LevelOutcome PlayCopy(std::vector<engine::ScriptedInputEvent> events,
+                          std::optional<int> nStopFrame = {});
+
+  private:
+    class ScratchFolder;
+
+    std::unique_ptr<ScratchFolder> m_data;
+    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::InputSystem> m_input;
+    engine::ScriptedInput* m_script = nullptr;
+    std::unique_ptr<engine::PhysicsSystem> m_physics;
+    LevelOutcome m_ready;
+    int m_nGoldBefore = 0;
+    int m_nBaseFrame = 0;
+    bool m_bUsed = false;
+};
