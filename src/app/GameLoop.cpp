@@ -2,17 +2,25 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/GameContent.h"
 #include "app/LoginManager.h"
 #include "app/PlatformSetup.h"
+#include "autopilot/AttemptScript.h"
+#include "autopilot/AutoPilot.h"
+#include "autopilot/LevelTrial.h"
+#include "autopilot/ScratchFolder.h"
+#include "data/DataManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -25,7 +33,10 @@ namespace {
 
 engine::EngineSettings MakeSettings(const LaunchOptions& options) {
     engine::EngineSettings settings;
-    if (!options.headless) settings.clock = std::make_unique<engine::SystemWallClock>();
+    // The autoplay demo runs on the stepped clock of the headless trials that found its plan.
+    if (!options.headless && !options.autoplay) {
+        settings.clock = std::make_unique<engine::SystemWallClock>();
+    }
     settings.device.platform = engine::RuntimePlatform::Desktop;
     settings.device.systemLanguage = engine::DetectSystemLanguage();
     settings.device.persistentDataPath = ProfileDataFolder(options);
@@ -51,18 +62,53 @@ void RunWindowed(engine::Engine& engine, const LaunchOptions& options) {
     for (int frame = 0; !Finished(engine, options, frame); ++frame) {
         const int fps = engine.Device().targetFrameRate > 0 ? engine.Device().targetFrameRate : 50;
         const auto frameStart = Clock::now();
-        engine.Frame(std::chrono::duration<double>(frameStart - last).count());
+        // The autoplay demo must step exactly as the headless trials did: one fixed step a
+        // frame, shown at the fixed rate.
+        engine.Frame(options.autoplay ? engine.TimeNow().fixedDeltaTime
+                                      : std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
-        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+        const double period = options.autoplay ? engine.TimeNow().fixedDeltaTime : 1.0 / fps;
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(period));
     }
+}
+
+// The autoplay demo's plan, found headless before the game starts; nothing when the
+// autopilot finds no way through.
+std::optional<RopePlan> FindDemoPlan(const LaunchOptions& options, const std::string& root) {
+    engine::Log::Debug("> Autoplay looking for a way through stage {0}", options.level);
+    LevelTrial trial(options.level, options.seed.value_or(0), root);
+    if (!trial.Playable()) {
+        engine::Log::Error("# Autoplay cannot play stage {0}", options.level);
+        return std::nullopt;
+    }
+    const AutoPilotResult found = AutoPilot().Solve(trial);
+    if (!found.bFinished) {
+        engine::Log::Error("# Autoplay found no way through stage {0}", options.level);
+        return std::nullopt;
+    }
+    engine::Log::Debug("> Autoplay plan: {0} rope shots, {1:.2f} s", found.plan.Shots().size(),
+                       found.result.fTime);
+    return found.plan;
 }
 
 }  // namespace
 
-int RunGame(const LaunchOptions& options) {
+int RunGame(const LaunchOptions& launch) {
+    LaunchOptions options = launch;
+    const std::string root =
+        options.resourcePath.empty() ? TEKKO_RESOURCE_DIR : options.resourcePath;
+    std::optional<RopePlan> demo;
+    std::optional<ScratchFolder> demoData;
+    if (options.autoplay) {
+        demo = FindDemoPlan(options, root);
+        if (!demo) return 1;
+        // Everything the demo saves (records, leaderboards) goes to a folder of its own.
+        demoData.emplace();
+        options.dataPath = demoData->Path();
+        options.profile.clear();
+    }
     if (options.seed) engine::Random::Seed(*options.seed);
-    engine::Resources::Root(options.resourcePath.empty() ? TEKKO_RESOURCE_DIR
-                                                         : options.resourcePath);
+    engine::Resources::Root(root);
 
     engine::Engine engine(MakeSettings(options));
     std::error_code ec;
@@ -83,19 +129,29 @@ int RunGame(const LaunchOptions& options) {
         engine::RenderWorld::Get().Backend(
             std::make_unique<engine::SdlRenderBackend>(window->Renderer()));
     }
+    // The demo's script goes in before the frame's input is read.
+    std::optional<AttemptScript> demoScript;
+    if (demo) demoScript.emplace(engine, options.seed.value_or(0), demo->Events());
     // Added after the window, so that the frame's window events are in when input commits;
     // declared after it, so that it stops listening before the window closes.
     engine::InputSystem input(engine);
-    if (window) {
+    if (demo) {
+        // Only the plan presses: a stray click would change the run.
+        demoScript->Input(input.AddSource<engine::ScriptedInput>());
+    } else if (window) {
         input.AddSource<engine::SdlInputSource>(window->ActionSdlEvent);
-        engine.Service<engine::AudioMixer>().UseDevice();
     }
+    if (window) engine.Service<engine::AudioMixer>().UseDevice();
     engine::PhysicsSystem physicsSystem(engine);
     engine::RenderSystem renderSystem(engine);
 
     PlatformSetup platform(engine, options);
 
     RegisterGameContent(engine);
+    if (demo) {
+        // The plan was found for a player who has just opened the stage.
+        DataManager::instance()->LEVEL(options.level);
+    }
     if (options.level != 0 || options.weekly) {
         LoginManager::DIRECT_PLAY = LoginManager::cDirectPlay{
             options.weekly ? GameMode::Weekly : GameMode::Level, options.level};

@@ -87,6 +87,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             }
         } else if (arg == "--weekly") {
             options.weekly = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--panel") {
             const std::string* value = needValue();
             if (value == nullptr) return std::nullopt;
@@ -99,6 +101,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;
         }
+    }
+    if (options.autoplay && options.level == 0) {
+        error = "--autoplay needs --level N: the stage to play";
+        return std::nullopt;
     }
     if (options.level != 0 && options.weekly) {
         error = "--level and --weekly each choose the stage; give one of them";

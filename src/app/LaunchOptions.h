@@ -17,11 +17,13 @@ struct LaunchOptions {
     std::string profile;       // a local player of its own; empty: the user's own
     int level = 0;             // a Level stage to open straight into; 0: the lobby
     bool weekly = false;       // open straight into this week's weekly stage
+    bool autoplay = false;     // the autopilot plays the --level stage, as a new player
     std::string panel;         // the lobby panel open at start; empty: none
 
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
-        "             [--screenshot FILE] [--profile NAME] [--level N | --weekly] [--panel NAME]\n"
+        "             [--screenshot FILE] [--profile NAME] [--level N [--autoplay] | --weekly]\n"
+        "             [--panel NAME]\n"
         "  --headless       run without a window or sound, on the fixed step, as fast as possible\n"
         "  --frames N       stop after N frames\n"
         "  --seed S         fix the random generator\n"
@@ -31,6 +33,8 @@ struct LaunchOptions {
         "  --profile NAME   play as another local player (letters, digits, '-' and '_'),\n"
         "                   with progress of its own and the same leaderboards\n"
         "  --level N        skip the lobby and play stage N (1 to 96)\n"
+        "  --autoplay       with --level N: the autopilot finds a way through the stage and\n"
+        "                   plays it (a demo; the player's own progress is not touched)\n"
         "  --weekly         skip the lobby and play this week's weekly stage\n"
         "  --panel NAME     open a lobby panel at start: level, characters or options\n";
 

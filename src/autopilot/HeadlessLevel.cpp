@@ -1,15 +1,15 @@
 #include "autopilot/HeadlessLevel.h"
 
-#include <fmt/format.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/GameContent.h"
 #include "app/Global.h"
+#include "autopilot/AttemptScript.h"
+#include "autopilot/ScratchFolder.h"
 #include "creature/Tekko.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
@@ -40,31 +40,8 @@ bool IsShown(const engine::Ref<engine::GameObject>& object) {
 
 }  // namespace
 
-// A data folder of the attempt's own, removed afterwards: a new player each time.
-class HeadlessLevel::ScratchFolder {
-  public:
-    ScratchFolder() {
-        static int s_nRuns = 0;
-        m_path = (std::filesystem::temp_directory_path() /
-                  fmt::format("tekko-play-{}-{}", ::getpid(), ++s_nRuns))
-                     .string();
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-  private:
-    std::string m_path;
-};
-
 HeadlessLevel::HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot)
-    : m_data(std::make_unique<ScratchFolder>()) {
+    : m_data(std::make_unique<ScratchFolder>()), m_nSeed(nSeed) {
     engine::Random::Seed(nSeed);
     engine::Resources::Root(resourceRoot);
     engine::EngineSettings settings;
@@ -100,12 +77,10 @@ HeadlessLevel::HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string&
     m_engine->LoadSceneNow("Game");
 
     // Input counts from the attempt's first frame, whatever comes before it.
-    const GameScene* scene = GameScene::instance();
-    const auto ready = [scene] {
-        return scene->STATUS() == GameState::Ready && scene->TEKKO() != nullptr;
-    };
-    for (int i = 0; i < kIdleSeconds * kFramesPerSecond && !ready(); ++i) m_engine->RunFrames(1);
-    m_ready.bReady = ready();
+    for (int i = 0; i < kIdleSeconds * kFramesPerSecond && !AttemptScript::AttemptReady(); ++i) {
+        m_engine->RunFrames(1);
+    }
+    m_ready.bReady = AttemptScript::AttemptReady();
     if (!m_ready.bReady) return;
     m_ready.fFinishX = StageManager::instance()->GetFinishLineX();
     m_nBaseFrame = m_engine->TimeNow().frameCount + 1;
@@ -123,11 +98,8 @@ LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
     if (!m_ready.bReady || m_bUsed) return outcome;
     m_bUsed = true;
     int nLast = 0;
-    for (engine::ScriptedInputEvent& event : events) {
-        nLast = std::max(nLast, event.frame);
-        event.frame += m_nBaseFrame;
-        m_script->Add(event);
-    }
+    for (const engine::ScriptedInputEvent& event : events) nLast = std::max(nLast, event.frame);
+    AttemptScript::Begin(*m_script, m_nSeed, m_nBaseFrame, std::move(events));
     engine::Engine& engine = *m_engine;
     GameScene* scene = GameScene::instance();
     const int nIdleEnd = m_nBaseFrame + nLast + kIdleSeconds * kFramesPerSecond;

@@ -19,6 +19,8 @@ class InputSystem;
 class PhysicsSystem;
 }  // namespace engine
 
+class ScratchFolder;
+
 struct LevelOutcome {
     bool bStage = false;  // the stage table has the stage
     bool bReady = false;  // the attempt got ready to play
@@ -59,9 +61,8 @@ class HeadlessLevel {
                           std::optional<int> nStopFrame = {});
 
   private:
-    class ScratchFolder;
-
     std::unique_ptr<ScratchFolder> m_data;
+    std::uint32_t m_nSeed;
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<engine::InputSystem> m_input;
     engine::ScriptedInput* m_script = nullptr;
