@@ -55,7 +55,6 @@ TEST_F(LiftTest, ALiftFollowsTheRailPointsLeftwardsAtATenthOfItsSpeed) {
         EXPECT_EQ(lift.m_nIndex, 1);
         // At (10, 5) the next point is the gap marker: the lift is gone.
         ASSERT_TRUE(RunUntil([&] { return !ref; }, 200));
-        engine::Destroy(&lift.gameObject());
     }
 }
 
