@@ -14,6 +14,7 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsHelper.h"
 #include "ui/LobbyStyle.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -28,27 +29,27 @@ constexpr Vector2 kWheelAt{-150, -10};
 
 // Alternating warm and cool wedges, the big prizes in gold.
 Color SegmentColor(int nIndex) {
-    if (Attend::AttendGold[nIndex] >= 900) return LobbyStyle::kGold;
-    static constexpr Color kColors[] = {LobbyStyle::kBlue, LobbyStyle::kOrange, LobbyStyle::kGreen,
-                                        LobbyStyle::kPurple, LobbyStyle::kRed};
+    if (Attend::AttendGold[nIndex] >= 900) return UIBuilder::kGold;
+    static constexpr Color kColors[] = {UIBuilder::kBlue, UIBuilder::kOrange, UIBuilder::kGreen,
+                                        UIBuilder::kPurple, UIBuilder::kRed};
     return kColors[nIndex % 5];
 }
 
 void BuildWheel(Attend& attend, GameObject& window) {
-    GameObject& frame = LobbyStyle::Node("Wheel", window, kWheelAt);
+    GameObject& frame = UIBuilder::Node("Wheel", window, kWheelAt);
     // Drawn from large shapes: a wheel this size shows the soft edge of a small one.
     const engine::Sprite disc = engine::RenderWorld::Get().Shape(ShapeKind::Circle, 512, 512);
-    LobbyStyle::Sprite(frame, ShapeKind::Circle, {2 * kWheelRadius + 28, 2 * kWheelRadius + 28},
-                       LobbyStyle::kInk, 2)
+    UIBuilder::Sprite(frame, ShapeKind::Circle, {2 * kWheelRadius + 28, 2 * kWheelRadius + 28},
+                      UIBuilder::kInk, 2)
         ->Sprite(disc);
-    GameObject& wheel = LobbyStyle::Node("twRotate", frame);
+    GameObject& wheel = UIBuilder::Node("twRotate", frame);
     for (int i = 0; i < Attend::SEGMENTS; ++i) {
         // Segment i is centred at 90 + 36 i degrees, so that turning the wheel by -36 i brings
         // it to the top. A radial fill sweeps clockwise from twelve o'clock.
         const float centre = 90.0f + Attend::SEGMENT_DEGREES * static_cast<float>(i);
         engine::UISprite* wedge =
-            LobbyStyle::Shape(wheel, "Segment_" + std::to_string(i), ShapeKind::Circle, {},
-                              {2 * kWheelRadius, 2 * kWheelRadius}, SegmentColor(i), 3);
+            UIBuilder::Shape(wheel, "Segment_" + std::to_string(i), ShapeKind::Circle, {},
+                             {2 * kWheelRadius, 2 * kWheelRadius}, SegmentColor(i), 3);
         wedge->Sprite(disc);
         wedge->Type(engine::UISpriteType::Filled);
         wedge->FillDirection(engine::UIFillDirection::Radial360);
@@ -57,20 +58,20 @@ void BuildWheel(Attend& attend, GameObject& window) {
 
         const float rad = centre * engine::math::kDeg2Rad;
         engine::UILabel* label =
-            LobbyStyle::Label(wheel, "labelGold_" + std::to_string(i),
-                              {kLabelRadius * std::cos(rad), kLabelRadius * std::sin(rad)}, "", 28);
+            UIBuilder::Label(wheel, "labelGold_" + std::to_string(i),
+                             {kLabelRadius * std::cos(rad), kLabelRadius * std::sin(rad)}, "", 28);
         label->Bold(true);
         label->Effect(engine::UITextEffect::Outline);
-        label->EffectColor(LobbyStyle::kInk);
+        label->EffectColor(UIBuilder::kInk);
         label->transform().LocalRotation(centre - 90.0f);
         attend.labelGolds[static_cast<std::size_t>(i)] = label;
     }
-    LobbyStyle::Shape(frame, "Hub", ShapeKind::Circle, {}, {70, 70}, LobbyStyle::kPaper, 5);
-    LobbyStyle::Shape(frame, "HubMark", ShapeKind::Star, {}, {44, 44}, LobbyStyle::kGold, 6);
+    UIBuilder::Shape(frame, "Hub", ShapeKind::Circle, {}, {70, 70}, UIBuilder::kPaper, 5);
+    UIBuilder::Shape(frame, "HubMark", ShapeKind::Star, {}, {44, 44}, UIBuilder::kGold, 6);
     // The pointer stands over the wheel's top, tip down.
-    GameObject& pointer = LobbyStyle::Node("Pointer", frame, {0, kWheelRadius + 12});
+    GameObject& pointer = UIBuilder::Node("Pointer", frame, {0, kWheelRadius + 12});
     engine::UISprite* tip =
-        LobbyStyle::Sprite(pointer, ShapeKind::Triangle, {48, 56}, LobbyStyle::kRed, 7);
+        UIBuilder::Sprite(pointer, ShapeKind::Triangle, {48, 56}, UIBuilder::kRed, 7);
     tip->transform().LocalRotation(180.0f);
     attend.twRotate = wheel.AddComponent<engine::TweenRotation>();
     attend.twRotate->Method(engine::UITweenMethod::EaseOut);
@@ -88,19 +89,19 @@ Attend* Attend::Build(GameObject& parent, int nDepth) {
     attend->objCloseBtn = window.Find("btnClose");
     BuildWheel(*attend, window);
 
-    LobbyStyle::Label(window, "labelInfo", {270, 150}, "Spin once a day\nfor free gold!", 30,
-                      LobbyStyle::kInk);
+    UIBuilder::Label(window, "labelInfo", {270, 150}, "Spin once a day\nfor free gold!", 30,
+                     UIBuilder::kInk);
     attend->objSpinBtn =
-        &LobbyStyle::Button(window, "objSpinBtn", {270, -40}, {240, 96}, LobbyStyle::kGreen, "SPIN",
-                            &parent, "OnClickAttendSpin", {}, 40)
+        &UIBuilder::Button(window, "objSpinBtn", {270, -40}, {240, 96}, UIBuilder::kGreen, "SPIN",
+                           &parent, "OnClickAttendSpin", {}, {.nFontSize = 40})
              ->gameObject();
-    GameObject& reward = LobbyStyle::Node("Reward", window, {270, -40});
+    GameObject& reward = UIBuilder::Node("Reward", window, {270, -40});
     LobbyStyle::CoinIcon(reward, "sprCoin", {-70, 0}, 56, 6);
     engine::UILabel* amount =
-        LobbyStyle::Label(reward, "labelRewardGold", {30, 0}, "", 48, LobbyStyle::kGold);
+        UIBuilder::Label(reward, "labelRewardGold", {30, 0}, "", 48, UIBuilder::kGold);
     amount->Bold(true);
     amount->Effect(engine::UITextEffect::Outline);
-    amount->EffectColor(LobbyStyle::kInk);
+    amount->EffectColor(UIBuilder::kInk);
     attend->labelRewardGold = amount;
     window.SetActive(false);
     return attend;

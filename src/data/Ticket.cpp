@@ -6,20 +6,21 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UILabel.h"
 #include "ui/LobbyStyle.h"
+#include "ui/UIBuilder.h"
 
 Ticket* Ticket::Build(engine::GameObject& parent) {
     engine::Engine::BuildScope scope(parent.GetEngine());
-    LobbyStyle::Shape(parent, "sprBack", engine::ShapeKind::RoundedBox, {24, 0}, {222, 56},
-                      LobbyStyle::kBar, 0);
+    UIBuilder::Shape(parent, "sprBack", engine::ShapeKind::RoundedBox, {24, 0}, {222, 56},
+                     UIBuilder::kBar, 0);
     LobbyStyle::TicketIcon(parent, "sprIcon", {-62, 0}, 40, 2);
     auto* ticket = parent.AddComponent<Ticket>();
-    engine::UILabel* count = LobbyStyle::Label(parent, "labeKeyCount", {-30, 0}, "", 28);
+    engine::UILabel* count = UIBuilder::Label(parent, "labeKeyCount", {-30, 0}, "", 28);
     count->Bold(true);
     count->Alignment(engine::UITextAlignment::Left);
     count->Pivot({0.0f, 0.5f});
     ticket->labeKeyCount = count;
     ticket->labeRemainTime =
-        LobbyStyle::Label(parent, "labeRemainTime", {84, 0}, "", 24, LobbyStyle::kGold);
+        UIBuilder::Label(parent, "labeRemainTime", {84, 0}, "", 24, UIBuilder::kGold);
     return ticket;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/CharSlot.h"
 #include "ui/LobbyStyle.h"
 #include "ui/SlotName.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -35,8 +36,8 @@ constexpr Vector2 kListAt{0, -20};
 constexpr float kViewWidth = kCellWidth * CharPanel::VISIBLE_SLOTS;
 
 GameObject& Arrow(GameObject& parent, const char* name, float x, float rotation) {
-    GameObject& arrow = LobbyStyle::Node(name, parent, {x, kListAt.y});
-    LobbyStyle::Sprite(arrow, ShapeKind::Triangle, {44, 52}, LobbyStyle::kOrange, 6)
+    GameObject& arrow = UIBuilder::Node(name, parent, {x, kListAt.y});
+    UIBuilder::Sprite(arrow, ShapeKind::Triangle, {44, 52}, UIBuilder::kOrange, 6)
         ->transform()
         .LocalRotation(rotation);
     // A slow pulse draws the eye to the side with more characters.
@@ -53,25 +54,25 @@ int CharIdOf(const GameObject* obj) {
 
 CharPanel* CharPanel::Build(GameObject& parent, int nDepth) {
     engine::Engine::BuildScope scope(parent.GetEngine());
-    GameObject& window = LobbyStyle::Node("CharPanel", parent);
+    GameObject& window = UIBuilder::Node("CharPanel", parent);
     auto* panel = window.AddComponent<CharPanel>();
     GameObject& frame =
         LobbyStyle::Window(window, "Window", {1200, 600}, "Characters", nDepth, window);
     panel->pfSlot = CharSlot::TEMPLATE;
 
-    GameObject& scroll = LobbyStyle::Node("scrollChar", frame, kListAt);
+    GameObject& scroll = UIBuilder::Node("scrollChar", frame, kListAt);
     auto* clip = scroll.AddComponent<engine::UIPanel>();
     clip->Clip(kViewWidth, CharSlot::HEIGHT + 40.0f);
     clip->Depth(nDepth + 1);
     // The whole view takes drags, also between the slots.
-    LobbyStyle::Sprite(scroll, ShapeKind::Box, {kViewWidth, CharSlot::HEIGHT + 40.0f},
-                       Color::Clear(), 0)
+    UIBuilder::Sprite(scroll, ShapeKind::Box, {kViewWidth, CharSlot::HEIGHT + 40.0f},
+                      Color::Clear(), 0)
         ->RaycastTarget(true);
     auto* view = scroll.AddComponent<engine::UIScrollView>();
     view->Movement(engine::UIScrollMovement::Horizontal);
-    GameObject& content = LobbyStyle::Node("transCliping", scroll);
+    GameObject& content = UIBuilder::Node("transCliping", scroll);
     view->Content(&content);
-    GameObject& grid = LobbyStyle::Node("gridChar", content, {(kCellWidth - kViewWidth) * 0.5f, 0});
+    GameObject& grid = UIBuilder::Node("gridChar", content, {(kCellWidth - kViewWidth) * 0.5f, 0});
     auto* layout = grid.AddComponent<engine::UIGrid>();
     layout->Arrangement(engine::UIGridArrangement::Horizontal);
     layout->CellWidth(kCellWidth);
@@ -83,24 +84,23 @@ CharPanel* CharPanel::Build(GameObject& parent, int nDepth) {
     panel->objArrowNext = &Arrow(frame, "objArrowNext", kViewWidth * 0.5f + 30.0f, -90.0f);
 
     // The card that announces a purchase, over the list.
-    GameObject& buy = LobbyStyle::Node("BuyBox", frame);
+    GameObject& buy = UIBuilder::Node("BuyBox", frame);
     buy.AddComponent<engine::UIPanel>()->Depth(nDepth + 2);
-    LobbyStyle::Shape(buy, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {436, 456}, LobbyStyle::kInk,
-                      1);
-    LobbyStyle::Shape(buy, "sprCard", ShapeKind::RoundedBox, {}, {420, 440}, LobbyStyle::kPaper, 2)
+    UIBuilder::Shape(buy, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {436, 456}, UIBuilder::kInk,
+                     1);
+    UIBuilder::Shape(buy, "sprCard", ShapeKind::RoundedBox, {}, {420, 440}, UIBuilder::kPaper, 2)
         ->RaycastTarget(true);
-    LobbyStyle::Label(buy, "labelTitle", {0, 178}, "New friend!", 38, LobbyStyle::kOrange)
+    UIBuilder::Label(buy, "labelTitle", {0, 178}, "New friend!", 38, UIBuilder::kOrange)
         ->Bold(true);
-    LobbyStyle::Shape(buy, "sprGlow", ShapeKind::Star, {0, 40}, {300, 300},
-                      LobbyStyle::kGold.WithAlpha(0.45f), 3);
-    panel->m_Buy.sprChar = &LobbyStyle::Node("sprChar", buy, {0, 40});
-    engine::UILabel* name =
-        LobbyStyle::Label(buy, "labelName", {0, -100}, "", 34, LobbyStyle::kInk);
+    UIBuilder::Shape(buy, "sprGlow", ShapeKind::Star, {0, 40}, {300, 300},
+                     UIBuilder::kGold.WithAlpha(0.45f), 3);
+    panel->m_Buy.sprChar = &UIBuilder::Node("sprChar", buy, {0, 40});
+    engine::UILabel* name = UIBuilder::Label(buy, "labelName", {0, -100}, "", 34, UIBuilder::kInk);
     name->Bold(true);
     panel->m_Buy.labelName = name;
     GameObject* buyRoot = &buy;
-    LobbyStyle::Button(buy, "btnOk", {0, -170}, {200, 70}, LobbyStyle::kGreen, "OK", nullptr, "",
-                       {}, 30, 5)
+    UIBuilder::Button(buy, "btnOk", {0, -170}, {200, 70}, UIBuilder::kGreen, "OK", nullptr, "", {},
+                      {.nFontSize = 30, .nDepth = 5})
         ->OnClick.Subscribe([buyRoot] { buyRoot->SetActive(false); });
     panel->m_Buy.objRoot = &buy;
     buy.SetActive(false);

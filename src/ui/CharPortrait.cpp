@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/ui/UISprite.h"
-#include "ui/LobbyStyle.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::ShapeKind;
@@ -63,10 +63,10 @@ engine::GameObject& CharPortrait::Build(engine::GameObject& parent, const std::s
     const Look look = LookOf(szImage);
     const float s = fSize / 100.0f;
     const Color dark = Color::Rgb(0x2B2B36);
-    engine::GameObject& root = LobbyStyle::Node(name, parent);
+    engine::GameObject& root = UIBuilder::Node(name, parent);
     auto part = [&](const char* partName, ShapeKind kind, Vector2 at, Vector2 size,
                     const Color& color, int depth) {
-        return LobbyStyle::Shape(root, partName, kind, at * s, size * s, color, nDepth + depth);
+        return UIBuilder::Shape(root, partName, kind, at * s, size * s, color, nDepth + depth);
     };
     part("Shadow", ShapeKind::Circle, {0, -46}, {62, 12}, Color::Black().WithAlpha(0.18f), 0);
     part("LegL", ShapeKind::RoundedBox, {-12, -34}, {13, 26}, dark, 1);

@@ -12,6 +12,7 @@
 #include "tables/TableManager.h"
 #include "ui/CharPortrait.h"
 #include "ui/LobbyStyle.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -26,9 +27,9 @@ constexpr engine::Vector2 kPortraitAt{0, 70};
 // A ribbon over the card's corner.
 GameObject& Tag(GameObject& parent, const char* name, const std::string& text, const Color& color,
                 engine::Vector2 at) {
-    GameObject& tag = LobbyStyle::Node(name, parent, at);
-    LobbyStyle::Sprite(tag, ShapeKind::RoundedBox, {120, 36}, color, 8);
-    UILabel* label = LobbyStyle::Label(tag, "labelTag", {0, 1}, text, 20, Color::White(), 9);
+    GameObject& tag = UIBuilder::Node(name, parent, at);
+    UIBuilder::Sprite(tag, ShapeKind::RoundedBox, {120, 36}, color, 8);
+    UILabel* label = UIBuilder::Label(tag, "labelTag", {0, 1}, text, 20, Color::White(), 9);
     label->Bold(true);
     return tag;
 }
@@ -38,41 +39,41 @@ GameObject& Tag(GameObject& parent, const char* name, const std::string& text, c
 void CharSlot::BuildTemplate(GameObject& root) {
     engine::Engine::BuildScope scope(root.GetEngine());
     auto* slot = root.AddComponent<CharSlot>();
-    LobbyStyle::Shape(root, "sprEdge", ShapeKind::RoundedBox, {0, -5}, {WIDTH, HEIGHT},
-                      LobbyStyle::kPaperDim * Color(0.8f, 0.8f, 0.8f, 1.0f), 1);
-    LobbyStyle::Shape(root, "sprCard", ShapeKind::RoundedBox, {}, {WIDTH, HEIGHT}, Color::White(),
-                      2);
-    LobbyStyle::Shape(root, "sprStage", ShapeKind::Circle, kPortraitAt, {190, 190},
-                      LobbyStyle::kPaperDim, 3);
-    slot->sprChar = &LobbyStyle::Node("sprChar", root, kPortraitAt);
+    UIBuilder::Shape(root, "sprEdge", ShapeKind::RoundedBox, {0, -5}, {WIDTH, HEIGHT},
+                     UIBuilder::kPaperDim * Color(0.8f, 0.8f, 0.8f, 1.0f), 1);
+    UIBuilder::Shape(root, "sprCard", ShapeKind::RoundedBox, {}, {WIDTH, HEIGHT}, Color::White(),
+                     2);
+    UIBuilder::Shape(root, "sprStage", ShapeKind::Circle, kPortraitAt, {190, 190},
+                     UIBuilder::kPaperDim, 3);
+    slot->sprChar = &UIBuilder::Node("sprChar", root, kPortraitAt);
 
-    UILabel* name = LobbyStyle::Label(root, "labelName", {0, -48}, "", 30, LobbyStyle::kInk);
+    UILabel* name = UIBuilder::Label(root, "labelName", {0, -48}, "", 30, UIBuilder::kInk);
     name->Bold(true);
     slot->labelName = name;
 
-    slot->btnBuy = LobbyStyle::Button(root, "btnBuy", {0, -128}, {200, 70}, LobbyStyle::kGreen, "",
-                                      nullptr, "", {}, 30, 5);
+    slot->btnBuy = UIBuilder::Button(root, "btnBuy", {0, -128}, {200, 70}, UIBuilder::kGreen, "",
+                                     nullptr, "", {}, {.nFontSize = 30, .nDepth = 5});
     GameObject& buy = slot->btnBuy->gameObject();
     slot->objCoin = &LobbyStyle::CoinIcon(buy, "objCoin", {-62, 2}, 38, 8);
-    UILabel* price = LobbyStyle::Label(buy, "labelPrice", {18, 2}, "", 28, Color::White(), 11);
+    UILabel* price = UIBuilder::Label(buy, "labelPrice", {18, 2}, "", 28, Color::White(), 11);
     price->Bold(true);
     slot->labelPrice = price;
 
-    slot->btnEquip = LobbyStyle::Button(root, "btnEquip", {0, -128}, {200, 70}, LobbyStyle::kBlue,
-                                        "Equip", nullptr, "", {}, 30, 5);
-    GameObject& equipped = LobbyStyle::Node("objEquip", root, {0, -128});
-    LobbyStyle::Sprite(equipped, ShapeKind::RoundedBox, {200, 70}, LobbyStyle::kPaperDim, 4);
-    LobbyStyle::Label(equipped, "labelEquipped", {0, 2}, "Playing", 28, LobbyStyle::kGreen)
+    slot->btnEquip = UIBuilder::Button(root, "btnEquip", {0, -128}, {200, 70}, UIBuilder::kBlue,
+                                       "Equip", nullptr, "", {}, {.nFontSize = 30, .nDepth = 5});
+    GameObject& equipped = UIBuilder::Node("objEquip", root, {0, -128});
+    UIBuilder::Sprite(equipped, ShapeKind::RoundedBox, {200, 70}, UIBuilder::kPaperDim, 4);
+    UIBuilder::Label(equipped, "labelEquipped", {0, 2}, "Playing", 28, UIBuilder::kGreen)
         ->Bold(true);
     slot->objEquip = &equipped;
-    slot->objOwner = &Tag(root, "objOwner", "OWNED", LobbyStyle::kPurple, {-62, 166});
+    slot->objOwner = &Tag(root, "objOwner", "OWNED", UIBuilder::kPurple, {-62, 166});
 
-    GameObject& admin = LobbyStyle::Node("Admin", root, {0, -80});
+    GameObject& admin = UIBuilder::Node("Admin", root, {0, -80});
     slot->m_Admin.objRoot = &admin;
     slot->m_Admin.labelForce =
-        LobbyStyle::Label(admin, "labelForce", {-55, 0}, "", 20, LobbyStyle::kGrey);
+        UIBuilder::Label(admin, "labelForce", {-55, 0}, "", 20, UIBuilder::kGrey);
     slot->m_Admin.labelAngle =
-        LobbyStyle::Label(admin, "labelAngle", {55, 0}, "", 20, LobbyStyle::kGrey);
+        UIBuilder::Label(admin, "labelAngle", {55, 0}, "", 20, UIBuilder::kGrey);
     admin.SetActive(false);
 }
 

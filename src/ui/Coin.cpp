@@ -9,6 +9,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "ui/LobbyStyle.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -20,10 +21,10 @@ constexpr float kPopupShown = 0.5f;
 constexpr Vector2 kPopupAt{40, -46};
 
 engine::UILabel* Popup(engine::GameObject& parent, const char* name, const Color& color) {
-    engine::UILabel* label = LobbyStyle::Label(parent, name, kPopupAt, "", 30, color, 8);
+    engine::UILabel* label = UIBuilder::Label(parent, name, kPopupAt, "", 30, color, 8);
     label->Bold(true);
     label->Effect(engine::UITextEffect::Outline);
-    label->EffectColor(LobbyStyle::kInk);
+    label->EffectColor(UIBuilder::kInk);
     label->gameObject().SetActive(false);
     return label;
 }
@@ -32,14 +33,14 @@ engine::UILabel* Popup(engine::GameObject& parent, const char* name, const Color
 
 Coin* Coin::Build(engine::GameObject& parent) {
     engine::Engine::BuildScope scope(parent.GetEngine());
-    LobbyStyle::Shape(parent, "sprBack", engine::ShapeKind::RoundedBox, {20, 0}, {230, 56},
-                      LobbyStyle::kBar, 0);
+    UIBuilder::Shape(parent, "sprBack", engine::ShapeKind::RoundedBox, {20, 0}, {230, 56},
+                     UIBuilder::kBar, 0);
     auto* coin = parent.AddComponent<Coin>();
     coin->transIcon = &LobbyStyle::CoinIcon(parent, "transIcon", {-72, 0}, 48, 2);
-    engine::UILabel* gold = LobbyStyle::Label(parent, "labelMyGold", {36, 0}, "0", 30);
+    engine::UILabel* gold = UIBuilder::Label(parent, "labelMyGold", {36, 0}, "0", 30);
     gold->Bold(true);
     coin->labelMyGold = gold;
-    coin->labelGainGold = Popup(parent, "labelGainGold", LobbyStyle::kGold);
+    coin->labelGainGold = Popup(parent, "labelGainGold", UIBuilder::kGold);
     coin->labelConsumeGold = Popup(parent, "labelConsumeGold", Color::Rgb(0xFF9292));
     return coin;
 }

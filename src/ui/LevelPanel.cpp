@@ -25,6 +25,7 @@
 #include "ui/LevelSlot.h"
 #include "ui/LobbyStyle.h"
 #include "ui/SlotName.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -39,21 +40,20 @@ constexpr Vector2 kInfoAt{375, -30};
 constexpr float kViewWidth = LevelSlot::WIDTH + 20.0f;
 
 void BuildList(LevelPanel& panel, GameObject& window, int nDepth) {
-    GameObject& scroll = LobbyStyle::Node("scrollStage", window, kListAt);
+    GameObject& scroll = UIBuilder::Node("scrollStage", window, kListAt);
     auto* clip = scroll.AddComponent<engine::UIPanel>();
     clip->Clip(kViewWidth, LevelPanel::VIEW_HEIGHT);
     clip->Depth(nDepth);
-    LobbyStyle::Sprite(scroll, ShapeKind::RoundedBox, {kViewWidth, LevelPanel::VIEW_HEIGHT},
-                       LobbyStyle::kPaperDim.WithAlpha(0.6f), 0)
+    UIBuilder::Sprite(scroll, ShapeKind::RoundedBox, {kViewWidth, LevelPanel::VIEW_HEIGHT},
+                      UIBuilder::kPaperDim.WithAlpha(0.6f), 0)
         ->RaycastTarget(true);
     auto* view = scroll.AddComponent<engine::UIScrollView>();
     view->Movement(engine::UIScrollMovement::Vertical);
     // The content's origin is the top of the first row, at the top of the view.
-    GameObject& content =
-        LobbyStyle::Node("transCliping", scroll, {0, LevelPanel::VIEW_HEIGHT / 2});
+    GameObject& content = UIBuilder::Node("transCliping", scroll, {0, LevelPanel::VIEW_HEIGHT / 2});
     view->Content(&content);
     view->ItemLayout(LevelPanel::ROW_HEIGHT, GameSettings::MAX_LEVEL);
-    GameObject& grid = LobbyStyle::Node("gridLevel", content, {0, -LevelPanel::ROW_HEIGHT / 2});
+    GameObject& grid = UIBuilder::Node("gridLevel", content, {0, -LevelPanel::ROW_HEIGHT / 2});
     auto* layout = grid.AddComponent<engine::UIGrid>();
     layout->Arrangement(engine::UIGridArrangement::Horizontal);
     layout->MaxPerLine(1);
@@ -68,27 +68,27 @@ void BuildList(LevelPanel& panel, GameObject& window, int nDepth) {
 }
 
 void BuildInfo(LevelPanel& panel, GameObject& window) {
-    GameObject& info = LobbyStyle::Node("objInfo", window, kInfoAt);
+    GameObject& info = UIBuilder::Node("objInfo", window, kInfoAt);
     panel.m_Info.objRoot = &info;
-    LobbyStyle::Sprite(info, ShapeKind::RoundedBox, {380, LevelPanel::VIEW_HEIGHT},
-                       LobbyStyle::kInk, 1);
-    LobbyStyle::Label(info, "labelCaption", {0, 196}, "My Progress", 30, LobbyStyle::kGold)
+    UIBuilder::Sprite(info, ShapeKind::RoundedBox, {380, LevelPanel::VIEW_HEIGHT}, UIBuilder::kInk,
+                      1);
+    UIBuilder::Label(info, "labelCaption", {0, 196}, "My Progress", 30, UIBuilder::kGold)
         ->Bold(true);
-    LobbyStyle::Label(info, "labelLevelCaption", {-70, 136}, "Level", 28);
-    UILabel* level = LobbyStyle::Label(info, "labelLevel", {70, 136}, "", 44, LobbyStyle::kGold);
+    UIBuilder::Label(info, "labelLevelCaption", {-70, 136}, "Level", 28);
+    UILabel* level = UIBuilder::Label(info, "labelLevel", {70, 136}, "", 44, UIBuilder::kGold);
     level->Bold(true);
     panel.m_Info.labelLevel = level;
-    UILabel* play = LobbyStyle::Label(info, "labelPlay", {0, 60}, "", 24);
+    UILabel* play = UIBuilder::Label(info, "labelPlay", {0, 60}, "", 24);
     play->Alignment(engine::UITextAlignment::Left);
     panel.m_Info.labelPlay = play;
     for (int i = 0; i < LevelSlot::MAX_STARS; ++i) {
         const float y = -20.0f - 42.0f * static_cast<float>(LevelSlot::MAX_STARS - 1 - i);
         engine::UISprite* stars = LobbyStyle::StarRow(info, SlotName::Make("sprStars", i + 1),
-                                                      {-40, y}, 30, LobbyStyle::kGold, 3);
+                                                      {-40, y}, 30, UIBuilder::kGold, 3);
         stars->FillAmount(static_cast<float>(i + 1) / LevelSlot::MAX_STARS);
         LobbyStyle::StarRow(info, "sprStarsBack", {-40, y}, 30, Color::White().WithAlpha(0.18f), 2);
         UILabel* count =
-            LobbyStyle::Label(info, SlotName::Make("labelStars", i + 1), {120, y}, "", 26);
+            UIBuilder::Label(info, SlotName::Make("labelStars", i + 1), {120, y}, "", 26);
         count->Bold(true);
         panel.m_Info.labelStars[static_cast<std::size_t>(i)] = count;
     }
@@ -98,7 +98,7 @@ void BuildInfo(LevelPanel& panel, GameObject& window) {
 
 LevelPanel* LevelPanel::Build(GameObject& parent, int nDepth) {
     engine::Engine::BuildScope scope(parent.GetEngine());
-    GameObject& window = LobbyStyle::Node("LevelPanel", parent);
+    GameObject& window = UIBuilder::Node("LevelPanel", parent);
     auto* panel = window.AddComponent<LevelPanel>();
     GameObject& frame =
         LobbyStyle::Window(window, "Window", {1200, 600}, "Select Level", nDepth, window);

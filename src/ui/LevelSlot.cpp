@@ -16,6 +16,7 @@
 #include "tables/TableManager.h"
 #include "ui/LobbyStyle.h"
 #include "ui/SlotName.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -34,74 +35,74 @@ constexpr float kPlayX = 250.0f;
 // A small podium: the stage has a leaderboard.
 GameObject& Podium(GameObject& parent, const char* name, Vector2 at, const Color& color,
                    int depth) {
-    GameObject& podium = LobbyStyle::Node(name, parent, at);
-    LobbyStyle::Shape(podium, "Second", ShapeKind::Box, {-14, -6}, {14, 18}, color, depth);
-    LobbyStyle::Shape(podium, "First", ShapeKind::Box, {0, -2}, {14, 26}, color, depth);
-    LobbyStyle::Shape(podium, "Third", ShapeKind::Box, {14, -8}, {14, 14}, color, depth);
-    LobbyStyle::Shape(podium, "Star", ShapeKind::Star, {0, 18}, {16, 16}, color, depth);
+    GameObject& podium = UIBuilder::Node(name, parent, at);
+    UIBuilder::Shape(podium, "Second", ShapeKind::Box, {-14, -6}, {14, 18}, color, depth);
+    UIBuilder::Shape(podium, "First", ShapeKind::Box, {0, -2}, {14, 26}, color, depth);
+    UIBuilder::Shape(podium, "Third", ShapeKind::Box, {14, -8}, {14, 14}, color, depth);
+    UIBuilder::Shape(podium, "Star", ShapeKind::Star, {0, 18}, {16, 16}, color, depth);
     return podium;
 }
 
 void BuildClosedView(LevelSlot& slot, GameObject& root) {
-    LobbyStyle::Shape(root, "sprBack", ShapeKind::RoundedBox, {},
-                      {LevelSlot::WIDTH, LevelSlot::HEIGHT}, LobbyStyle::kPaperDim, 1);
-    LobbyStyle::Shape(root, "sprBadge", ShapeKind::Circle, {kBadgeX, 0}, {72, 72},
-                      LobbyStyle::kGrey, 2);
+    UIBuilder::Shape(root, "sprBack", ShapeKind::RoundedBox, {},
+                     {LevelSlot::WIDTH, LevelSlot::HEIGHT}, UIBuilder::kPaperDim, 1);
+    UIBuilder::Shape(root, "sprBadge", ShapeKind::Circle, {kBadgeX, 0}, {72, 72}, UIBuilder::kGrey,
+                     2);
     slot.labelLevelClose =
-        LobbyStyle::Label(root, "labelLevelClose", {kBadgeX, 0}, "", 30, LobbyStyle::kPaperDim, 3);
-    GameObject& lock = LobbyStyle::Node("sprLock", root, {kStarsX - 40.0f, 0});
-    LobbyStyle::Shape(lock, "Shackle", ShapeKind::Circle, {0, 10}, {26, 30}, LobbyStyle::kGrey, 2);
-    LobbyStyle::Shape(lock, "Hole", ShapeKind::Circle, {0, 10}, {14, 18}, LobbyStyle::kPaperDim, 3);
-    LobbyStyle::Shape(lock, "Body", ShapeKind::RoundedBox, {0, -6}, {36, 28}, LobbyStyle::kGrey, 4);
-    LobbyStyle::Label(root, "labelLocked", {kStarsX + 50.0f, 0}, "Locked", 26, LobbyStyle::kGrey,
-                      3);
-    slot.objHasRank2 = &Podium(root, "objHasRank2", {kRankX, 0}, LobbyStyle::kGrey, 3);
+        UIBuilder::Label(root, "labelLevelClose", {kBadgeX, 0}, "", 30, UIBuilder::kPaperDim, 3);
+    GameObject& lock = UIBuilder::Node("sprLock", root, {kStarsX - 40.0f, 0});
+    UIBuilder::Shape(lock, "Shackle", ShapeKind::Circle, {0, 10}, {26, 30}, UIBuilder::kGrey, 2);
+    UIBuilder::Shape(lock, "Hole", ShapeKind::Circle, {0, 10}, {14, 18}, UIBuilder::kPaperDim, 3);
+    UIBuilder::Shape(lock, "Body", ShapeKind::RoundedBox, {0, -6}, {36, 28}, UIBuilder::kGrey, 4);
+    UIBuilder::Label(root, "labelLocked", {kStarsX + 50.0f, 0}, "Locked", 26, UIBuilder::kGrey, 3);
+    slot.objHasRank2 = &Podium(root, "objHasRank2", {kRankX, 0}, UIBuilder::kGrey, 3);
 }
 
 void BuildOpenView(LevelSlot& slot, GameObject& root) {
-    GameObject& open = LobbyStyle::Node("objOpen", root);
+    GameObject& open = UIBuilder::Node("objOpen", root);
     slot.objOpen = &open;
-    LobbyStyle::Shape(open, "sprBack", ShapeKind::RoundedBox, {},
-                      {LevelSlot::WIDTH, LevelSlot::HEIGHT}, Color::White(), 5);
+    UIBuilder::Shape(open, "sprBack", ShapeKind::RoundedBox, {},
+                     {LevelSlot::WIDTH, LevelSlot::HEIGHT}, Color::White(), 5);
     // The stage played last wears a gold ring.
-    slot.objLastMark = &LobbyStyle::Shape(open, "objLastMark", ShapeKind::Circle, {kBadgeX, 0},
-                                          {86, 86}, LobbyStyle::kGold, 6)
+    slot.objLastMark = &UIBuilder::Shape(open, "objLastMark", ShapeKind::Circle, {kBadgeX, 0},
+                                         {86, 86}, UIBuilder::kGold, 6)
                             ->gameObject();
-    slot.sprBadge = LobbyStyle::Shape(open, "sprBadge", ShapeKind::Circle, {kBadgeX, 0}, {72, 72},
-                                      LobbyStyle::kBlue, 6);
-    UILabel* number = LobbyStyle::Label(open, "labelLevelOpen", {kBadgeX, 0}, "", 32);
+    slot.sprBadge = UIBuilder::Shape(open, "sprBadge", ShapeKind::Circle, {kBadgeX, 0}, {72, 72},
+                                     UIBuilder::kBlue, 6);
+    UILabel* number = UIBuilder::Label(open, "labelLevelOpen", {kBadgeX, 0}, "", 32);
     number->Bold(true);
     number->Effect(engine::UITextEffect::Outline);
-    number->EffectColor(LobbyStyle::kInk.WithAlpha(0.6f));
+    number->EffectColor(UIBuilder::kInk.WithAlpha(0.6f));
     slot.labelLevelOpen = number;
 
     const Vector2 starsAt{kStarsX, 14};
     LobbyStyle::StarRow(open, "sprStarsBack", starsAt, kStarSize, Color::Rgb(0xD3D8E0), 6);
     for (int i = 0; i < LevelSlot::MAX_STARS; ++i) {
         engine::UISprite* stars = LobbyStyle::StarRow(open, SlotName::Make("objStars", i + 1),
-                                                      starsAt, kStarSize, LobbyStyle::kGold, 7);
+                                                      starsAt, kStarSize, UIBuilder::kGold, 7);
         stars->FillAmount(static_cast<float>(i + 1) / LevelSlot::MAX_STARS);
         slot.objStars[static_cast<std::size_t>(i)] = &stars->gameObject();
     }
     slot.labelLevelBest =
-        LobbyStyle::Label(open, "labelLevelBest", {kStarsX, -24}, "", 22, LobbyStyle::kGrey, 7);
+        UIBuilder::Label(open, "labelLevelBest", {kStarsX, -24}, "", 22, UIBuilder::kGrey, 7);
 
-    slot.objHasRank = &Podium(open, "objHasRank", {kRankX, 0}, LobbyStyle::kPurple, 7);
-    slot.btnRank = LobbyStyle::Button(open, "btnRank", {kRankX, 4}, {64, 64}, LobbyStyle::kPurple,
-                                      "", nullptr, "", {}, 30, 8);
+    slot.objHasRank = &Podium(open, "objHasRank", {kRankX, 0}, UIBuilder::kPurple, 7);
+    slot.btnRank = UIBuilder::Button(open, "btnRank", {kRankX, 4}, {64, 64}, UIBuilder::kPurple, "",
+                                     nullptr, "", {}, {.nFontSize = 30, .nDepth = 8});
     Podium(slot.btnRank->gameObject(), "Icon", {0, -2}, Color::White(), 12);
-    slot.btnRankDisable = LobbyStyle::Button(root, "btnRankDisable", {kRankX, 4}, {64, 64},
-                                             LobbyStyle::kGrey, "", nullptr, "", {}, 30, 2);
+    slot.btnRankDisable =
+        UIBuilder::Button(root, "btnRankDisable", {kRankX, 4}, {64, 64}, UIBuilder::kGrey, "",
+                          nullptr, "", {}, {.nFontSize = 30, .nDepth = 2});
     slot.transPlayBtn =
-        &LobbyStyle::Button(open, "transPlayBtn", {kPlayX, 4}, {130, 66}, LobbyStyle::kGreen,
-                            "Play", &root, "OnClickGotoGame", {}, 30, 8)
+        &UIBuilder::Button(open, "transPlayBtn", {kPlayX, 4}, {130, 66}, UIBuilder::kGreen, "Play",
+                           &root, "OnClickGotoGame", {}, {.nFontSize = 30, .nDepth = 8})
              ->gameObject();
 }
 
 }  // namespace
 
 LevelSlot* LevelSlot::Build(GameObject& parent, int nLevel) {
-    GameObject& root = LobbyStyle::Node(SlotName::Make("LevelSlot", nLevel), parent);
+    GameObject& root = UIBuilder::Node(SlotName::Make("LevelSlot", nLevel), parent);
     engine::Engine::BuildScope scope(parent.GetEngine());
     auto* slot = root.AddComponent<LevelSlot>();
     BuildClosedView(*slot, root);

@@ -39,6 +39,7 @@
 #include "ui/OptionPanel.h"
 #include "ui/Review.h"
 #include "ui/SlotName.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -57,36 +58,36 @@ constexpr float kMainColumnX = 440.0f;
 GameObject& MenuButton(GameObject& parent, const char* name, Vector2 at, Vector2 size,
                        const Color& face, const std::string& caption, GameObject& receiver,
                        const char* method, int fontSize = 36) {
-    return LobbyStyle::Button(parent, name, at, size, face, caption, &receiver, method, {},
-                              fontSize)
+    return UIBuilder::Button(parent, name, at, size, face, caption, &receiver, method, {},
+                             {.nFontSize = fontSize})
         ->gameObject();
 }
 
 void BuildQuestEntry(LobbyManager& lobby, GameObject& home, GameObject& receiver) {
     LobbyManager::cQuest& quest = lobby.m_Quest;
-    GameObject& root = LobbyStyle::Node("objQuest", home, {kMainColumnX, -240});
+    GameObject& root = UIBuilder::Node("objQuest", home, {kMainColumnX, -240});
     quest.objRoot = &root;
-    MenuButton(root, "btnQuest", {-30, 0}, {260, 100}, LobbyStyle::kPurple, "Quest", receiver,
+    MenuButton(root, "btnQuest", {-30, 0}, {260, 100}, UIBuilder::kPurple, "Quest", receiver,
                "OnClickPlayQuest");
-    quest.labelStep = LobbyStyle::Label(root, "labelStep", {-30, -32}, "", 20);
+    quest.labelStep = UIBuilder::Label(root, "labelStep", {-30, -32}, "", 20);
 
-    GameObject& ticket = LobbyStyle::Node("objStartTicket", root, {130, 0});
+    GameObject& ticket = UIBuilder::Node("objStartTicket", root, {130, 0});
     LobbyStyle::TicketIcon(ticket, "sprTicket", {0, 8}, 34, 8);
-    LobbyStyle::Label(ticket, "labelTicket", {0, -24}, "x1", 20, Color::White(), 9);
+    UIBuilder::Label(ticket, "labelTicket", {0, -24}, "x1", 20, Color::White(), 9);
     quest.objStartTicket = &ticket;
-    GameObject& gold = LobbyStyle::Node("objStartGold", root, {130, 0});
+    GameObject& gold = UIBuilder::Node("objStartGold", root, {130, 0});
     LobbyStyle::CoinIcon(gold, "sprCoin", {0, 8}, 34, 8);
     quest.labelStartGold =
-        LobbyStyle::Label(gold, "labelStartGold", {0, -24}, "", 20, LobbyStyle::kGold, 9);
+        UIBuilder::Label(gold, "labelStartGold", {0, -24}, "", 20, UIBuilder::kGold, 9);
     quest.objStartGold = &gold;
 
-    GameObject& limit = LobbyStyle::Node("objLevelLimit", root, {-30, 0});
-    LobbyStyle::Sprite(limit, ShapeKind::RoundedBox, {260, 100}, LobbyStyle::kInk.WithAlpha(0.8f),
-                       10);
+    GameObject& limit = UIBuilder::Node("objLevelLimit", root, {-30, 0});
+    UIBuilder::Sprite(limit, ShapeKind::RoundedBox, {260, 100}, UIBuilder::kInk.WithAlpha(0.8f),
+                      10);
     quest.labelLevelLimit =
-        LobbyStyle::Label(limit, "labelLevelLimit", {0, 0}, "", 32, LobbyStyle::kGold, 11);
+        UIBuilder::Label(limit, "labelLevelLimit", {0, 0}, "", 32, UIBuilder::kGold, 11);
     quest.objLevelLimit = &limit;
-    quest.labelAdmin = LobbyStyle::Label(root, "labelAdmin", {0, 110}, "", 18, Color::White(), 9);
+    quest.labelAdmin = UIBuilder::Label(root, "labelAdmin", {0, 110}, "", 18, Color::White(), 9);
     quest.labelAdmin->gameObject().SetActive(false);
     // Offered once the quest mode plays in the "Quest" scene.
     root.SetActive(false);
@@ -102,26 +103,25 @@ GameObject& IconButton(GameObject& parent, const char* name, Vector2 at, const C
 }
 
 void BuildTopBar(LobbyManager& lobby, GameObject& home, GameObject& receiver) {
-    lobby.m_Coin = Coin::Build(LobbyStyle::Node("Coin", home, {-505, 318}));
-    lobby.m_Ticket = Ticket::Build(LobbyStyle::Node("Ticket", home, {-250, 318}));
-    IconButton(home, "btnOption", {590, 318}, LobbyStyle::kBlue, "\u2699", receiver,
+    lobby.m_Coin = Coin::Build(UIBuilder::Node("Coin", home, {-505, 318}));
+    lobby.m_Ticket = Ticket::Build(UIBuilder::Node("Ticket", home, {-250, 318}));
+    IconButton(home, "btnOption", {590, 318}, UIBuilder::kBlue, "\u2699", receiver,
                "OnClickOptionPanel", 44);
-    IconButton(home, "btnExit", {505, 318}, LobbyStyle::kRed, "\u2715", receiver, "OnClickExit",
-               36);
+    IconButton(home, "btnExit", {505, 318}, UIBuilder::kRed, "\u2715", receiver, "OnClickExit", 36);
 }
 
 // The buttons of the panels that arrive with their own screens; hidden until then.
 void BuildLaterButtons(LobbyManager& lobby, GameObject& home, GameObject& receiver) {
     const Vector2 size{190, 70};
-    lobby.objMultiBtn = &MenuButton(home, "btnMulti", {-530, -310}, size, LobbyStyle::kOrange,
+    lobby.objMultiBtn = &MenuButton(home, "btnMulti", {-530, -310}, size, UIBuilder::kOrange,
                                     "Online", receiver, "OnClickOpenMultiPanel", 28);
-    lobby.objWeeklyBtn = &MenuButton(home, "btnWeekly", {-325, -310}, size, LobbyStyle::kOrange,
+    lobby.objWeeklyBtn = &MenuButton(home, "btnWeekly", {-325, -310}, size, UIBuilder::kOrange,
                                      "Weekly", receiver, "OnClickOpenWeeklyPanel", 28);
-    lobby.objStarRankBtn = &MenuButton(home, "btnStarRank", {-120, -310}, size, LobbyStyle::kPurple,
+    lobby.objStarRankBtn = &MenuButton(home, "btnStarRank", {-120, -310}, size, UIBuilder::kPurple,
                                        "Stars", receiver, "OnClickOpenStarRankPanel", 28);
-    lobby.objQuestRankBtn = &MenuButton(home, "btnQuestRank", {85, -310}, size, LobbyStyle::kPurple,
+    lobby.objQuestRankBtn = &MenuButton(home, "btnQuestRank", {85, -310}, size, UIBuilder::kPurple,
                                         "Quests", receiver, "OnClickOpenQuestRankPanel", 28);
-    lobby.objAdminBtn = &IconButton(home, "objAdminBtn", {590, 230}, LobbyStyle::kGrey, "A",
+    lobby.objAdminBtn = &IconButton(home, "objAdminBtn", {590, 230}, UIBuilder::kGrey, "A",
                                     receiver, "OnClickAdminPanel", 30);
     for (GameObject* button :
          {lobby.objMultiBtn.Get(), lobby.objWeeklyBtn.Get(), lobby.objStarRankBtn.Get(),
@@ -137,17 +137,17 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
     auto* lobby = root.AddComponent<LobbyManager>();
     root.AddComponent<engine::UIRoot>();
 
-    GameObject& home = LobbyStyle::Node("Home", root);
+    GameObject& home = UIBuilder::Node("Home", root);
     home.AddComponent<engine::UIPanel>()->Depth(kHomeDepth);
     BuildTopBar(*lobby, home, root);
-    GameObject& progress = LobbyStyle::Node("Progress", home, {-330, 40});
-    LobbyStyle::Sprite(progress, ShapeKind::RoundedBox, {440, 60}, LobbyStyle::kBar, 0);
-    LobbyStyle::Shape(progress, "sprStar", ShapeKind::Star, {-180, 0}, {40, 40}, LobbyStyle::kGold,
-                      1);
-    lobby->labelProgress = LobbyStyle::Label(progress, "labelProgress", {20, 0}, "", 28);
-    MenuButton(home, "btnLevel", {kMainColumnX, 60}, {320, 130}, LobbyStyle::kGreen, "\u25B6 Play",
+    GameObject& progress = UIBuilder::Node("Progress", home, {-330, 40});
+    UIBuilder::Sprite(progress, ShapeKind::RoundedBox, {440, 60}, UIBuilder::kBar, 0);
+    UIBuilder::Shape(progress, "sprStar", ShapeKind::Star, {-180, 0}, {40, 40}, UIBuilder::kGold,
+                     1);
+    lobby->labelProgress = UIBuilder::Label(progress, "labelProgress", {20, 0}, "", 28);
+    MenuButton(home, "btnLevel", {kMainColumnX, 60}, {320, 130}, UIBuilder::kGreen, "\u25B6 Play",
                root, "OnClickLevelPanel", 54);
-    MenuButton(home, "btnChar", {kMainColumnX, -95}, {320, 100}, LobbyStyle::kBlue, "Characters",
+    MenuButton(home, "btnChar", {kMainColumnX, -95}, {320, 100}, UIBuilder::kBlue, "Characters",
                root, "OnClickOpenInvenPanel");
     BuildQuestEntry(*lobby, home, root);
     BuildLaterButtons(*lobby, home, root);
@@ -155,7 +155,7 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
     lobby->m_LevelPanel = LevelPanel::Build(root, kWindowDepth);
     lobby->m_CharPanel = CharPanel::Build(root, kWindowDepth);
     lobby->m_OptionPanel = OptionPanel::Build(root, kOptionDepth);
-    lobby->m_Attend = Attend::Build(LobbyStyle::Node("Attend", root), kAttendDepth);
+    lobby->m_Attend = Attend::Build(UIBuilder::Node("Attend", root), kAttendDepth);
     return lobby;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UIToggle.h"
 #include "services/AnalyticsHelper.h"
 #include "ui/LobbyStyle.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -26,14 +27,13 @@ constexpr float kKnobTravel = 40.0f;
 // while it is muted.
 engine::UIToggle* Switch(GameObject& parent, const char* name, const char* caption, float y,
                          GameObject& receiver, const char* method) {
-    LobbyStyle::Label(parent, std::string(name) + "Caption", {-120, y}, caption, 34,
-                      LobbyStyle::kInk)
+    UIBuilder::Label(parent, std::string(name) + "Caption", {-120, y}, caption, 34, UIBuilder::kInk)
         ->Bold(true);
-    GameObject& root = LobbyStyle::Node(name, parent, {110, y});
-    LobbyStyle::Sprite(root, ShapeKind::RoundedBox, {150, 64}, LobbyStyle::kGreen, 3);
-    LobbyStyle::Label(root, "labelState", {-22, 1}, "", 24, Color::White(), 5)->Bold(true);
-    LobbyStyle::Shape(root, "sprKnob", ShapeKind::Circle, {kKnobTravel, 0}, {52, 52},
-                      Color::White(), 4);
+    GameObject& root = UIBuilder::Node(name, parent, {110, y});
+    UIBuilder::Sprite(root, ShapeKind::RoundedBox, {150, 64}, UIBuilder::kGreen, 3);
+    UIBuilder::Label(root, "labelState", {-22, 1}, "", 24, Color::White(), 5)->Bold(true);
+    UIBuilder::Shape(root, "sprKnob", ShapeKind::Circle, {kKnobTravel, 0}, {52, 52}, Color::White(),
+                     4);
     auto* toggle = root.AddComponent<engine::UIToggle>();
     toggle->ChangeMessage(&receiver, method);
     return toggle;
@@ -43,34 +43,32 @@ engine::UIToggle* Switch(GameObject& parent, const char* name, const char* capti
 
 OptionPanel* OptionPanel::Build(GameObject& parent, int nDepth) {
     engine::Engine::BuildScope scope(parent.GetEngine());
-    GameObject& window = LobbyStyle::Node("OptionPanel", parent);
+    GameObject& window = UIBuilder::Node("OptionPanel", parent);
     auto* panel = window.AddComponent<OptionPanel>();
     GameObject& frame = LobbyStyle::Window(window, "Window", {640, 480}, "Options", nDepth, window);
     panel->tgBgm = Switch(frame, "tgBgm", "Music", 110, window, "OnClickToggleBGM");
     panel->tgSound = Switch(frame, "tgSound", "Sound", 10, window, "OnClickToggleSound");
-    LobbyStyle::Shape(frame, "sprLine", ShapeKind::Box, {0, -60}, {520, 3}, LobbyStyle::kPaperDim,
-                      2);
-    LobbyStyle::Button(frame, "btnSecede", {0, -140}, {360, 72}, LobbyStyle::kGrey,
-                       "Delete my data", &window, "OnClickSecedeConfirm", {}, 28);
+    UIBuilder::Shape(frame, "sprLine", ShapeKind::Box, {0, -60}, {520, 3}, UIBuilder::kPaperDim, 2);
+    UIBuilder::Button(frame, "btnSecede", {0, -140}, {360, 72}, UIBuilder::kGrey, "Delete my data",
+                      &window, "OnClickSecedeConfirm", {}, {.nFontSize = 28});
 
     // The confirmation, over the options.
-    GameObject& popup = LobbyStyle::Node("objSecedePopup", frame);
-    LobbyStyle::Shape(popup, "sprDim", ShapeKind::RoundedBox, {}, {640, 480},
-                      Color::Black().WithAlpha(0.35f), 7)
+    GameObject& popup = UIBuilder::Node("objSecedePopup", frame);
+    UIBuilder::Shape(popup, "sprDim", ShapeKind::RoundedBox, {}, {640, 480},
+                     Color::Black().WithAlpha(0.35f), 7)
         ->RaycastTarget(true);
-    LobbyStyle::Shape(popup, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {536, 316},
-                      LobbyStyle::kInk, 8);
-    LobbyStyle::Shape(popup, "sprBack", ShapeKind::RoundedBox, {}, {520, 300}, LobbyStyle::kPaper,
-                      8);
-    engine::UILabel* warning = LobbyStyle::Label(
+    UIBuilder::Shape(popup, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {536, 316}, UIBuilder::kInk,
+                     8);
+    UIBuilder::Shape(popup, "sprBack", ShapeKind::RoundedBox, {}, {520, 300}, UIBuilder::kPaper, 8);
+    engine::UILabel* warning = UIBuilder::Label(
         popup, "labelText", {0, 50},
         "Leave the game for good?\nYour level, gold and characters\nwill be deleted.", 28,
-        LobbyStyle::kInk, 9);
+        UIBuilder::kInk, 9);
     warning->MaxWidth(480.0f);
-    LobbyStyle::Button(popup, "btnSecedeOk", {-110, -90}, {190, 68}, LobbyStyle::kRed, "Delete",
-                       &window, "OnClickSecedeOk", {}, 28, 9);
-    LobbyStyle::Button(popup, "btnSecedeCancel", {110, -90}, {190, 68}, LobbyStyle::kGreen, "Keep",
-                       &window, "OnClickSecedeCancel", {}, 28, 9);
+    UIBuilder::Button(popup, "btnSecedeOk", {-110, -90}, {190, 68}, UIBuilder::kRed, "Delete",
+                      &window, "OnClickSecedeOk", {}, {.nFontSize = 28, .nDepth = 9});
+    UIBuilder::Button(popup, "btnSecedeCancel", {110, -90}, {190, 68}, UIBuilder::kGreen, "Keep",
+                      &window, "OnClickSecedeCancel", {}, {.nFontSize = 28, .nDepth = 9});
     panel->objSecedePopup = &popup;
     popup.SetActive(false);
 
@@ -100,7 +98,7 @@ void OptionPanel::OnEnable() {
 void OptionPanel::ShowSwitch(engine::UIToggle& toggle) {
     const bool bMuted = toggle.Value();
     if (auto* track = toggle.GetComponent<engine::UISprite>()) {
-        track->Color(bMuted ? LobbyStyle::kRed : LobbyStyle::kGreen);
+        track->Color(bMuted ? UIBuilder::kRed : UIBuilder::kGreen);
     }
     if (GameObject* knob = toggle.gameObject().Find("sprKnob")) {
         knob->transform().LocalPosition({bMuted ? -kKnobTravel : kKnobTravel, 0, 0});

@@ -15,6 +15,7 @@
 #include "services/RemoteManager.h"
 #include "ui/LobbyStyle.h"
 #include "ui/SlotName.h"
+#include "ui/UIBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -28,51 +29,51 @@ constexpr int kReviewDepth = 900;
 constexpr float kStarSize = 76.0f;
 
 void BuildRating(Review& review, GameObject& window, GameObject& receiver) {
-    GameObject& rating = LobbyStyle::Node("objRating", window);
+    GameObject& rating = UIBuilder::Node("objRating", window);
     review.objRating = &rating;
-    UILabel* title = LobbyStyle::Label(rating, "labelTitle", {0, 150}, "Enjoying Tekko?", 40,
-                                       LobbyStyle::kOrange);
+    UILabel* title =
+        UIBuilder::Label(rating, "labelTitle", {0, 150}, "Enjoying Tekko?", 40, UIBuilder::kOrange);
     title->Bold(true);
     review.labelTitle = title;
-    UILabel* text = LobbyStyle::Label(rating, "labelText", {0, 75},
-                                      "If the swinging makes you smile,\nplease tell us with a few "
-                                      "stars!",
-                                      28, LobbyStyle::kInk);
+    UILabel* text = UIBuilder::Label(rating, "labelText", {0, 75},
+                                     "If the swinging makes you smile,\nplease tell us with a few "
+                                     "stars!",
+                                     28, UIBuilder::kInk);
     text->MaxWidth(560.0f);
     review.labelText = text;
 
     const engine::Vector2 starsAt{0, -20};
-    LobbyStyle::StarRow(rating, "sprStars", starsAt, kStarSize, LobbyStyle::kPaperDim, 3);
+    LobbyStyle::StarRow(rating, "sprStars", starsAt, kStarSize, UIBuilder::kPaperDim, 3);
     engine::UISprite* fill =
-        LobbyStyle::StarRow(rating, "sprFill", starsAt, kStarSize, LobbyStyle::kGold, 4);
+        LobbyStyle::StarRow(rating, "sprFill", starsAt, kStarSize, UIBuilder::kGold, 4);
     fill->FillAmount(0.0f);
     review.sprFill = fill;
     for (int i = 1; i <= Review::MAX_STAR; ++i) {
         const float x = starsAt.x + kStarSize * (static_cast<float>(i) - 3.0f);
-        GameObject& star = LobbyStyle::Node(SlotName::Make("Star", i), rating, {x, starsAt.y});
+        GameObject& star = UIBuilder::Node(SlotName::Make("Star", i), rating, {x, starsAt.y});
         auto* area = star.AddComponent<engine::UIWidget>();
         area->Size(kStarSize, kStarSize);
         area->RaycastTarget(true);
         star.AddComponent<engine::UIButton>()->ClickMessage(&receiver, "OnClickStar", &star);
     }
     engine::UIButton* rate =
-        LobbyStyle::Button(rating, "btnRate", {0, -130}, {240, 76}, LobbyStyle::kGreen, "Rate",
-                           &receiver, "OnClickRate", {}, 32, 5);
+        UIBuilder::Button(rating, "btnRate", {0, -130}, {240, 76}, UIBuilder::kGreen, "Rate",
+                          &receiver, "OnClickRate", {}, {.nFontSize = 32, .nDepth = 5});
     review.labelRateBtn = rate->gameObject().Find("Caption")->GetComponent<UILabel>();
 }
 
 void BuildThanks(Review& review, GameObject& window, GameObject& receiver) {
-    GameObject& thanks = LobbyStyle::Node("objNoGood", window);
+    GameObject& thanks = UIBuilder::Node("objNoGood", window);
     review.objNoGood = &thanks;
-    LobbyStyle::Shape(thanks, "sprHeart", ShapeKind::Star, {0, 110}, {110, 110}, LobbyStyle::kGold,
-                      3);
-    UILabel* text = LobbyStyle::Label(thanks, "labelNoGoodText", {0, 0},
-                                      "Thank you for rating!\nWe keep making Tekko better.", 30,
-                                      LobbyStyle::kInk);
+    UIBuilder::Shape(thanks, "sprHeart", ShapeKind::Star, {0, 110}, {110, 110}, UIBuilder::kGold,
+                     3);
+    UILabel* text = UIBuilder::Label(thanks, "labelNoGoodText", {0, 0},
+                                     "Thank you for rating!\nWe keep making Tekko better.", 30,
+                                     UIBuilder::kInk);
     text->MaxWidth(560.0f);
     review.labelNoGoodText = text;
-    LobbyStyle::Button(thanks, "btnOk", {0, -130}, {200, 72}, LobbyStyle::kGreen, "OK", &receiver,
-                       "OnClickOk", {}, 32, 5);
+    UIBuilder::Button(thanks, "btnOk", {0, -130}, {200, 72}, UIBuilder::kGreen, "OK", &receiver,
+                      "OnClickOk", {}, {.nFontSize = 32, .nDepth = 5});
     thanks.SetActive(false);
 }
 
@@ -82,17 +83,17 @@ void Review::BuildTemplate(GameObject& root) {
     engine::Engine::BuildScope scope(root.GetEngine());
     root.AddComponent<engine::UIRoot>();
     // Its own input, for the scene's is switched off while the prompt is up.
-    LobbyStyle::Node("ReviewEventSystem", root).AddComponent<engine::UIEventSystem>();
+    UIBuilder::Node("ReviewEventSystem", root).AddComponent<engine::UIEventSystem>();
     auto* review = root.AddComponent<Review>();
-    GameObject& window = LobbyStyle::Node("Window", root);
+    GameObject& window = UIBuilder::Node("Window", root);
     window.AddComponent<engine::UIPanel>()->Depth(kReviewDepth);
-    LobbyStyle::Shape(window, "sprDim", ShapeKind::Box, {}, {1280, 720},
-                      Color::Black().WithAlpha(0.55f), 0)
+    UIBuilder::Shape(window, "sprDim", ShapeKind::Box, {}, {1280, 720},
+                     Color::Black().WithAlpha(0.55f), 0)
         ->RaycastTarget(true);
-    LobbyStyle::Shape(window, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {656, 436},
-                      LobbyStyle::kInk, 1);
-    LobbyStyle::Shape(window, "sprBack", ShapeKind::RoundedBox, {}, {640, 420}, LobbyStyle::kPaper,
-                      1);
+    UIBuilder::Shape(window, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {656, 436},
+                     UIBuilder::kInk, 1);
+    UIBuilder::Shape(window, "sprBack", ShapeKind::RoundedBox, {}, {640, 420}, UIBuilder::kPaper,
+                     1);
     BuildRating(*review, window, root);
     BuildThanks(*review, window, root);
 }
