@@ -48,14 +48,15 @@ class Component : public Trackable {
     bool ReceiveMessage(std::string_view method, const std::any& argument);
 
     // Hooks. Awake and OnEnable run when the component first becomes active, Start once
-    // before its first Update or FixedUpdate.
+    // before its first Update or FixedUpdate. The per-frame ones left as they are here note
+    // that they do nothing, and the frame loop passes them by from then on.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { m_nIdleHooks |= kIdleFixedUpdate; }
+    virtual void Update() { m_nIdleHooks |= kIdleUpdate; }
+    virtual void LateUpdate() { m_nIdleHooks |= kIdleLateUpdate; }
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
@@ -73,8 +74,11 @@ class Component : public Trackable {
 
     void ResumeCoroutines();
 
+    static constexpr unsigned kIdleFixedUpdate = 1u, kIdleUpdate = 2u, kIdleLateUpdate = 4u;
+
     GameObject* m_owner = nullptr;
     std::size_t m_slot = 0;  // index in the engine's component list
+    unsigned m_nIdleHooks = 0;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "engine/core/BuiltInComponents.h"
@@ -67,6 +68,11 @@ Engine::~Engine() {
     m_active = nullptr;
     m_persistent.m_roots.clear();
     if (g_current == this) g_current = nullptr;
+}
+
+std::size_t Engine::NextServiceIndex() {
+    static std::atomic<std::size_t> s_nNext{0};
+    return s_nNext++;
 }
 
 Engine& Engine::Current() {
@@ -270,13 +276,13 @@ Engine::BuildScope::~BuildScope() {
 }
 
 template <class F>
-void Engine::ForEachRunning(F&& hook) {
+void Engine::ForEachRunning(unsigned idle, F&& hook) {
     // Components added during the pass wait for the next one.
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];
-        if (c != nullptr && c->m_started && c->m_enabled && !c->m_destroyPending &&
-            c->m_owner->m_activeInHierarchy) {
+        if (c != nullptr && (c->m_nIdleHooks & idle) == 0 && c->m_started && c->m_enabled &&
+            !c->m_destroyPending && c->m_owner->m_activeInHierarchy) {
             hook(*c);
         }
     }
@@ -299,7 +305,7 @@ void Engine::RunFixedSteps() {
     while (m_time.fixedTime + step <= m_time.time + 1e-7) {
         m_time.fixedTime += step;
         m_time.inFixedStep = true;
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (EngineSystem* system : m_systems) system->FixedStep(m_time.fixedDeltaTime);
         m_time.inFixedStep = false;
     }
@@ -318,7 +324,7 @@ void Engine::Frame(double realSeconds) {
     StartPending();
     RunFixedSteps();
     StartPending();
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(Component::kIdleUpdate, [](Component& c) { c.Update(); });
 
     const std::size_t owners = m_sequenceOwners.size();
     for (std::size_t i = 0; i < owners; ++i) {
@@ -328,7 +334,7 @@ void Engine::Frame(double realSeconds) {
         }
     }
 
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
     for (EngineSystem* system : m_systems) system->Draw();
     EndOfFrame();
 }

@@ -133,8 +133,9 @@ class Engine {
     void RunOnEnable(Component& component);  // OnEnable, and Start queued if it has not run
     void StartPending();
     void RunFixedSteps();
+    // Runs the hook on every running component that has not shown it idle.
     template <class F>
-    void ForEachRunning(F&& hook);
+    void ForEachRunning(unsigned idle, F&& hook);
     void EndOfFrame();
     void DestroyTree(GameObject& object);
     void DestroyNow(GameObject& object);
@@ -166,12 +167,28 @@ class Engine {
     std::vector<Ref<Component>> m_sequenceOwners;  // components that have run a sequence
     std::vector<EngineSystem*> m_systems;
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> m_services;
+    // The same services by a number each type draws on first use, so that the many
+    // look-ups of a frame neither hash nor compare type names.
+    std::vector<EngineService*> m_servicesByIndex;
+
+    static std::size_t NextServiceIndex();
+    template <class T>
+    static std::size_t ServiceIndex() {
+        static const std::size_t index = NextServiceIndex();
+        return index;
+    }
 };
 
 template <class T>
 T& Engine::Service() {
+    const std::size_t index = ServiceIndex<T>();
+    if (index < m_servicesByIndex.size() && m_servicesByIndex[index] != nullptr) {
+        return static_cast<T&>(*m_servicesByIndex[index]);
+    }
     auto& slot = m_services[std::type_index(typeid(T))];
     if (!slot) slot = std::make_unique<T>();
+    if (index >= m_servicesByIndex.size()) m_servicesByIndex.resize(index + 1, nullptr);
+    m_servicesByIndex[index] = slot.get();
     return static_cast<T&>(*slot);
 }
 

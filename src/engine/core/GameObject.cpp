@@ -74,7 +74,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent != nullptr) {
         parent->Adopt(std::move(self));
     } else {
-        m_parent = nullptr;
         m_scene->m_roots.push_back(std::move(self));
     }
 
@@ -116,11 +115,13 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     m_parent = nullptr;
+    m_transform.Moved();
     return self;
 }
 
 void GameObject::Adopt(std::unique_ptr<GameObject> child) {
     child->m_parent = this;
+    child->m_transform.Moved();
     child->MoveToScene(*m_scene);
     m_children.push_back(std::move(child));
 }

@@ -25,37 +25,64 @@ Affine2 Transform::LocalMatrix() const {
             cs * m_localScale.y, m_localPosition.x,   m_localPosition.y};
 }
 
-Affine2 Transform::LocalToWorld() const {
+void Transform::Moved() {
+    if (!m_bPlaced) return;
+    m_bPlaced = false;
+    for (std::size_t i = 0; i < m_owner.ChildCount(); ++i) m_owner.Child(i)->transform().Moved();
+}
+
+void Transform::Place() const {
     const GameObject* parent = m_owner.Parent();
-    return parent != nullptr ? parent->transform().LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (parent == nullptr) {
+        m_world = LocalMatrix();
+        m_fWorldZ = m_localPosition.z;
+        m_fWorldRotation = m_localRotation;
+    } else {
+        const Transform& up = parent->transform();
+        if (!up.m_bPlaced) up.Place();
+        m_world = up.m_world * LocalMatrix();
+        m_fWorldZ = up.m_fWorldZ + m_localPosition.z;
+        m_fWorldRotation = up.m_fWorldRotation + m_localRotation;
+    }
+    m_bPlaced = true;
+}
+
+Affine2 Transform::LocalToWorld() const {
+    if (!m_bPlaced) Place();
+    return m_world;
 }
 
 Vector3 Transform::Position() const {
     const GameObject* parent = m_owner.Parent();
     if (parent == nullptr) return m_localPosition;
-    const Vector2 p = parent->transform().TransformPoint(m_localPosition.XY());
-    return {p.x, p.y, parent->transform().Position().z + m_localPosition.z};
+    const Transform& up = parent->transform();
+    if (!up.m_bPlaced) up.Place();
+    const Vector2 p = up.m_world.Apply(m_localPosition.XY());
+    return {p.x, p.y, up.m_fWorldZ + m_localPosition.z};
 }
 
 void Transform::Position(Vector3 world) {
     const GameObject* parent = m_owner.Parent();
     if (parent == nullptr) {
-        m_localPosition = world;
+        LocalPosition(world);
         return;
     }
-    const Vector2 p = parent->transform().InverseTransformPoint(world.XY());
-    m_localPosition = {p.x, p.y, world.z - parent->transform().Position().z};
+    const Transform& up = parent->transform();
+    const Vector2 p = up.InverseTransformPoint(world.XY());
+    LocalPosition({p.x, p.y, world.z - up.Position().z});
 }
 
 float Transform::Rotation() const {
     const GameObject* parent = m_owner.Parent();
-    return parent != nullptr ? parent->transform().Rotation() + m_localRotation : m_localRotation;
+    if (parent == nullptr) return m_localRotation;
+    const Transform& up = parent->transform();
+    if (!up.m_bPlaced) up.Place();
+    return up.m_fWorldRotation + m_localRotation;
 }
 
 void Transform::Rotation(float worldDegrees) {
     const GameObject* parent = m_owner.Parent();
-    m_localRotation =
-        parent != nullptr ? worldDegrees - parent->transform().Rotation() : worldDegrees;
+    LocalRotation(parent != nullptr ? worldDegrees - parent->transform().Rotation() : worldDegrees);
 }
 
 Vector2 Transform::LossyScale() const {

@@ -1,4 +1,5 @@
-// Position, rotation about z and scale of an object, local to its parent.
+// Position, rotation about z and scale of an object, local to its parent. The world placement
+// is worked out once and kept until the object, or one above it, moves or changes parent.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -23,11 +24,20 @@ class Transform {
     explicit Transform(GameObject& owner) : m_owner(owner) {}
 
     Vector3 LocalPosition() const { return m_localPosition; }
-    void LocalPosition(Vector3 p) { m_localPosition = p; }
+    void LocalPosition(Vector3 p) {
+        m_localPosition = p;
+        Moved();
+    }
     float LocalRotation() const { return m_localRotation; }  // degrees about z
-    void LocalRotation(float degrees) { m_localRotation = degrees; }
+    void LocalRotation(float degrees) {
+        m_localRotation = degrees;
+        Moved();
+    }
     Vector2 LocalScale() const { return m_localScale; }
-    void LocalScale(Vector2 s) { m_localScale = s; }
+    void LocalScale(Vector2 s) {
+        m_localScale = s;
+        Moved();
+    }
 
     Vector3 Position() const;
     void Position(Vector3 world);
@@ -48,11 +58,23 @@ class Transform {
 
     GameObject& Owner() const { return m_owner; }
 
+    // The object moved or was put under another parent: what is kept is out of date.
+    void Moved();
+
   private:
+    // The world placement, from the parent's kept one.
+    void Place() const;
+
     GameObject& m_owner;
     Vector3 m_localPosition;
     float m_localRotation = 0.0f;
     Vector2 m_localScale{1.0f, 1.0f};
+    // Kept only while valid: a valid object's parent is valid too, so a move stops going
+    // down at the first object already out of date.
+    mutable bool m_bPlaced = false;
+    mutable Affine2 m_world;
+    mutable float m_fWorldZ = 0.0f;
+    mutable float m_fWorldRotation = 0.0f;
 };
 
 }  // namespace engine

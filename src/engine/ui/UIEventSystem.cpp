@@ -62,7 +62,7 @@ std::vector<UIRoot*> UIEventSystem::ServedRoots() const {
 
 UIWidget* UIEventSystem::Raycast(Vector2 reference) const {
     const std::vector<UIRoot*> roots = ServedRoots();
-    return UIScreen::Raycast(UIScreen::Collect(roots), reference);
+    return UIScreen::Raycast(std::span<UIRoot* const>(roots), reference);
 }
 
 bool UIEventSystem::IsPointerOver() const {

@@ -26,8 +26,9 @@ T* ActiveComponent(const GameObject& object) {
     return nullptr;
 }
 
-void CollectTree(const GameObject& object, PanelState state, bool isRoot,
-                 std::vector<UIDrawItem>& out) {
+// Visits the active widgets below an object with the panel state each is drawn in.
+template <class Visit>
+void VisitTree(const GameObject& object, PanelState state, bool isRoot, Visit& visit) {
     if (!object.ActiveInHierarchy()) return;
     // A root further down is drawn on its own account.
     if (!isRoot && ActiveComponent<UIRoot>(object) != nullptr) return;
@@ -40,12 +41,10 @@ void CollectTree(const GameObject& object, PanelState state, bool isRoot,
     }
     for (const auto& c : object.Components()) {
         auto* widget = dynamic_cast<UIWidget*>(c.get());
-        if (widget != nullptr && widget->IsActiveAndEnabled()) {
-            out.push_back({widget, state.depth, state.alpha, state.clip});
-        }
+        if (widget != nullptr && widget->IsActiveAndEnabled()) visit(*widget, state);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        CollectTree(*object.Child(i), state, false, out);
+        VisitTree(*object.Child(i), state, false, visit);
     }
 }
 
@@ -85,7 +84,10 @@ void UIScreen::Remove(UIEventSystem* events) {
 
 std::vector<UIDrawItem> UIScreen::Collect(std::span<UIRoot* const> roots) {
     std::vector<UIDrawItem> items;
-    for (const UIRoot* root : roots) CollectTree(root->gameObject(), {}, true, items);
+    auto add = [&items](UIWidget& widget, const PanelState& state) {
+        items.push_back({&widget, state.depth, state.alpha, state.clip});
+    };
+    for (const UIRoot* root : roots) VisitTree(root->gameObject(), {}, true, add);
     std::sort(items.begin(), items.end(), [](const UIDrawItem& a, const UIDrawItem& b) {
         return std::make_tuple(a.panelDepth, a.widget->Depth(), a.widget->Sequence()) <
                std::make_tuple(b.panelDepth, b.widget->Depth(), b.widget->Sequence());
@@ -93,13 +95,21 @@ std::vector<UIDrawItem> UIScreen::Collect(std::span<UIRoot* const> roots) {
     return items;
 }
 
-UIWidget* UIScreen::Raycast(std::span<const UIDrawItem> items, Vector2 reference) {
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->widget->RaycastTarget()) continue;
-        if (it->clip && !it->clip->Contains(reference)) continue;
-        if (it->widget->Contains(reference)) return it->widget;
-    }
-    return nullptr;
+UIWidget* UIScreen::Raycast(std::span<UIRoot* const> roots, Vector2 reference) {
+    // The topmost is the last in drawing order: no list to sort, only the best so far.
+    UIWidget* best = nullptr;
+    std::tuple<int, int, std::uint64_t> bestOrder;
+    auto hit = [&](UIWidget& widget, const PanelState& state) {
+        if (!widget.RaycastTarget()) return;
+        const auto order = std::make_tuple(state.depth, widget.Depth(), widget.Sequence());
+        if (best != nullptr && order < bestOrder) return;
+        if (state.clip && !state.clip->Contains(reference)) return;
+        if (!widget.Contains(reference)) return;
+        best = &widget;
+        bestOrder = order;
+    };
+    for (const UIRoot* root : roots) VisitTree(root->gameObject(), {}, true, hit);
+    return best;
 }
 
 void UIScreen::DrawOverlay(FrameContext& frame) {

@@ -39,9 +39,9 @@ class UIScreen final : public EngineService, public Overlay {
 
     // The active widgets below those roots, bottom first.
     static std::vector<UIDrawItem> Collect(std::span<UIRoot* const> roots);
-    // The topmost raycast target of the list under a point in reference coordinates,
+    // The topmost raycast target below those roots under a point in reference coordinates,
     // outside the clipped-away parts; nullptr when there is none.
-    static UIWidget* Raycast(std::span<const UIDrawItem> items, Vector2 reference);
+    static UIWidget* Raycast(std::span<UIRoot* const> roots, Vector2 reference);
 
     void DrawOverlay(FrameContext& frame) override;
 
