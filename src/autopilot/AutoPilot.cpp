@@ -37,6 +37,9 @@ AutoPilotResult AutoPilot::Solve(StageTrial& trial) const {
     std::vector<Candidate> beam = {Candidate{}};
     const int nFrameLimit = trial.FrameLimit();
     while (!beam.empty() && best.nTrials < m_settings.nMaxTrials) {
+        std::vector<RopePlan> parents;
+        for (const Candidate& parent : beam) parents.push_back(parent.plan);
+        trial.Anchor(parents);
         std::vector<Candidate> next;
         for (const Candidate& parent : beam) {
             const int nBase =

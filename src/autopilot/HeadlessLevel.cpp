@@ -117,35 +117,56 @@ HeadlessLevel::~HeadlessLevel() {
     m_engine.reset();
 }
 
-LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
-                                 std::optional<int> nStopFrame) {
-    LevelOutcome outcome = m_ready;
-    if (!m_ready.bReady || m_bUsed) return outcome;
-    m_bUsed = true;
-    int nLast = 0;
+void HeadlessLevel::Feed(std::vector<engine::ScriptedInputEvent> events) {
     for (engine::ScriptedInputEvent& event : events) {
-        nLast = std::max(nLast, event.frame);
+        m_nLastEvent = std::max(m_nLastEvent, event.frame);
         event.frame += m_nBaseFrame;
         m_script->Add(event);
     }
-    engine::Engine& engine = *m_engine;
-    GameScene* scene = GameScene::instance();
-    const int nIdleEnd = m_nBaseFrame + nLast + kIdleSeconds * kFramesPerSecond;
-    const auto over = [&] {
-        if (scene->STATUS() == GameState::End) return !scene->IS_BUTTONS_BLOCKED();
-        if (scene->STATUS() == GameState::Ready) return engine.TimeNow().frameCount > nIdleEnd;
-        return false;
-    };
+}
+
+int HeadlessLevel::FramesPlayed() const {
+    return m_engine->TimeNow().frameCount - m_nBaseFrame + 1;
+}
+
+bool HeadlessLevel::Over() const {
+    const GameScene* scene = GameScene::instance();
+    if (scene->STATUS() == GameState::End) return !scene->IS_BUTTONS_BLOCKED();
+    if (scene->STATUS() == GameState::Ready) {
+        return FramesPlayed() > m_nLastEvent + kIdleSeconds * kFramesPerSecond;
+    }
+    return false;
+}
+
+LevelOutcome HeadlessLevel::Advance(std::vector<engine::ScriptedInputEvent> events, int nFrame) {
+    if (!m_ready.bReady || m_bUsed) return m_ready;
+    Feed(std::move(events));
+    const GameScene* scene = GameScene::instance();
+    while (FramesPlayed() < nFrame && scene->STATUS() != GameState::End) m_engine->RunFrames(1);
+    return Outcome();
+}
+
+LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
+                                 std::optional<int> nStopFrame) {
+    if (!m_ready.bReady || m_bUsed) return m_ready;
+    m_bUsed = true;
+    Feed(std::move(events));
+    const GameScene* scene = GameScene::instance();
     const int nMaxFrames =
-        nLast + (m_ready.nTimeMax + kResultSeconds + kIdleSeconds) * kFramesPerSecond;
+        m_nLastEvent + (m_ready.nTimeMax + kResultSeconds + kIdleSeconds) * kFramesPerSecond;
     const int nFrames = nStopFrame ? std::min(*nStopFrame, nMaxFrames) : nMaxFrames;
-    for (int i = 0; i < nFrames && !over(); ++i) {
-        engine.RunFrames(1);
+    while (FramesPlayed() < nFrames && !Over()) {
+        m_engine->RunFrames(1);
         // Stopped early, only the way the run ended counts, not the panels after it.
         if (nStopFrame && scene->STATUS() == GameState::End) break;
     }
+    return Outcome();
+}
 
-    outcome.nFrames = engine.TimeNow().frameCount - m_nBaseFrame + 1;
+LevelOutcome HeadlessLevel::Outcome() const {
+    LevelOutcome outcome = m_ready;
+    const GameScene* scene = GameScene::instance();
+    outcome.nFrames = FramesPlayed();
     outcome.bEnded = scene->STATUS() == GameState::End;
     outcome.bFinished = scene->LAST_STAR() > 0;
     outcome.bDead = IsShown(scene->m_Retry.objDead);
@@ -160,7 +181,7 @@ LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
         if (const Tekko* creature = tekko->GetComponent<Tekko>()) {
             if (const engine::Rigidbody2D* body = creature->MainBody()) {
                 outcome.vTekko = body->Position();
-                outcome.fSpeedX = body->Velocity().x;
+                outcome.vSpeed = body->Velocity();
             }
         }
     }
