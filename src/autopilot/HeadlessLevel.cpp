@@ -168,9 +168,11 @@ LevelOutcome HeadlessLevel::Outcome() const {
     const GameScene* scene = GameScene::instance();
     outcome.nFrames = FramesPlayed();
     outcome.bEnded = scene->STATUS() == GameState::End;
-    outcome.bFinished = scene->LAST_STAR() > 0;
     outcome.bDead = IsShown(scene->m_Retry.objDead);
     outcome.bTimeOut = IsShown(scene->m_Retry.objTimeout);
+    // A weekly stage gives no stars: a run that ended neither dead nor out of time reached
+    // the goal.
+    outcome.bFinished = outcome.bEnded && !outcome.bDead && !outcome.bTimeOut;
     outcome.fTime = scene->RACE_TIMER();
     outcome.nStars = scene->LAST_STAR();
     outcome.fTopSpeed = scene->MAX_SPEED();

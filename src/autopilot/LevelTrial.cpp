@@ -41,14 +41,6 @@ TrialResult LevelTrial::Run(const RopePlan& plan, int nStopFrame) {
 
 void LevelTrial::Anchor(const std::vector<RopePlan>& parents) {
     std::vector<Anchored> next;
-    const auto find = [&](auto&& match) -> SavePoint* {
-        for (const std::vector<Anchored>* list : {&m_anchors, &next}) {
-            for (const Anchored& a : *list) {
-                if (a.point && match(a.plan)) return a.point.get();
-            }
-        }
-        return nullptr;
-    };
     for (const RopePlan& parent : parents) {
         const auto same = std::find_if(m_anchors.begin(), m_anchors.end(), [&](const Anchored& a) {
             return a.point && a.plan.Shots() == parent.Shots();
@@ -57,17 +49,11 @@ void LevelTrial::Anchor(const std::vector<RopePlan>& parents) {
             next.push_back(std::move(*same));
             continue;
         }
-        std::unique_ptr<SavePoint> point;
-        if (parent.Empty()) {
-            point = SavePoint::Fork(m_level);
-        } else if (SavePoint* base =
-                       find([&](const RopePlan& plan) { return parent.Extends(plan); })) {
-            point = base->Branch(RopePlan({parent.Shots().back()}).Events(), PauseFrame(parent));
-        }
         // Without a save point its trials play from the start: slower, the same result.
-        if (point) next.push_back({parent, std::move(point)});
+        if (auto point = SavePoint::Fork(m_level, parent.Events(), PauseFrame(parent))) {
+            next.push_back({parent, std::move(point)});
+        }
     }
-    // The old save points go after their branches are made, so that those are adopted here.
     m_anchors = std::move(next);
 }
 

@@ -1,11 +1,10 @@
 // A copy of an attempt paused at some frame, in a process of its own that waits for orders:
-// plays that go on from there (each in a copy of it) and further save points that branch off
-// it. With a few of these a trial plays only its own rope shot, not the whole run before it.
+// plays that go on from there, each in a copy of it. With one of these for each plan the
+// search extends, a trial plays only its own rope shot, not the whole run before it.
 //
-// The processes form a tree: a branch is a child of the save point it came from. A save
-// point ends when this side lets go of it (or dies), so none outlives the search; while any
-// is alive this process adopts the orphans (a save point dropped after its branches), which
-// it then reaps itself.
+// Every save point is a child of the process holding the ready attempt, made by playing its
+// events from the start: a deeper tree of copies would make every copy dearer to make. It
+// ends when this side lets go of it, or dies.
 #pragma once
 
 #include <sys/types.h>
@@ -18,9 +17,11 @@
 
 class SavePoint {
   public:
-    // A save point where the level stands now, before any input; nullptr when the attempt
-    // is not ready or no process could be made.
-    static std::unique_ptr<SavePoint> Fork(HeadlessLevel& level);
+    // A save point where the events lead the ready attempt by nFrame (HeadlessLevel::Advance);
+    // nullptr when the attempt is not ready or no process could be made.
+    static std::unique_ptr<SavePoint> Fork(HeadlessLevel& level,
+                                           const std::vector<engine::ScriptedInputEvent>& events,
+                                           int nFrame);
     ~SavePoint();
     SavePoint(const SavePoint&) = delete;
     SavePoint& operator=(const SavePoint&) = delete;
@@ -30,9 +31,6 @@ class SavePoint {
     // Plays the events from here as HeadlessLevel::Play does (frames counted from the
     // attempt's first frame). A copy that fails to report gives an ended run.
     LevelOutcome Try(const std::vector<engine::ScriptedInputEvent>& events, int nStopFrame);
-    // A save point where these events lead by nFrame; nullptr when it could not be made.
-    std::unique_ptr<SavePoint> Branch(const std::vector<engine::ScriptedInputEvent>& events,
-                                      int nFrame);
 
   private:
     SavePoint(int fd, pid_t pid, const LevelOutcome& here);

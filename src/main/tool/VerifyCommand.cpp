@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -77,10 +78,19 @@ StageVerdict VerifyStage(int nLevel, std::uint32_t nSeed, const std::string& roo
                          const std::filesystem::path& out) {
     LevelTrial trial(nLevel, nSeed, root);
     if (!trial.Playable()) return {false, fmt::format("level {}: cannot be played", nLevel)};
-    const AutoPilotResult found = AutoPilot().Solve(trial);
+    AutoPilotSettings settings;
+    if (const char* e = std::getenv("AP_PACE")) settings.fPace = std::stof(e);
+    if (const char* e = std::getenv("AP_LEAD")) settings.fLead = std::stof(e);
+    if (const char* e = std::getenv("AP_LOW")) settings.fLowY = std::stof(e);
+    if (const char* e = std::getenv("AP_BEAM")) settings.nBeamWidth = std::stoi(e);
+    const auto started = std::chrono::steady_clock::now();
+    const AutoPilotResult found = AutoPilot(settings).Solve(trial);
+    const double fSearch =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!found.bFinished) {
-        return {false, fmt::format("level {}: not finished (got to x {:.1f} of {:.1f}, {} trials)",
-                                   nLevel, found.result.fX, trial.GoalX(), found.nTrials)};
+        return {false,
+                fmt::format("level {}: not finished (got to x {:.1f} of {:.1f}, {} trials, {:.1f} s)",
+                            nLevel, found.result.fX, trial.GoalX(), found.nTrials, fSearch)};
     }
     // The plan is judged the way the play tool plays it, to its end.
     const LevelOutcome replay = trial.Replay(found.plan);
@@ -93,9 +103,10 @@ StageVerdict VerifyStage(int nLevel, std::uint32_t nSeed, const std::string& roo
         return {false,
                 fmt::format("level {}: the plan found does not finish when replayed", nLevel)};
     }
-    return {bInTime, fmt::format("level {}: {} {:.2f} s (limit {} s), {} stars, {} shots", nLevel,
-                                 bInTime ? "finished" : "too slow", replay.fTime, trial.TimeMax(),
-                                 replay.nStars, found.plan.Shots().size())};
+    return {bInTime,
+            fmt::format("level {}: {} {:.2f} s (limit {} s), {} stars, {} shots ({} trials, {:.1f} s)",
+                        nLevel, bInTime ? "finished" : "too slow", replay.fTime, trial.TimeMax(),
+                        replay.nStars, found.plan.Shots().size(), found.nTrials, fSearch)};
 }
 
 int RunVerify(const std::vector<std::string>& args) {
