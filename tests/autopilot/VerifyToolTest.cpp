@@ -54,12 +54,12 @@ TEST(VerifyTool, BadUsageIsOneLineAndExitCode2) {
 TEST(VerifyTool, EachWinningPlanReplaysToTheSameFinish) {
     ToolFolder folder;
     const std::string out = folder.path + "/plans";
-    // Two short stages of different themes.
+    // Two short stages of different themes, one of them weekly (which gives no stars).
     const ToolRun verify =
-        RunTool({"verify", "--levels", "5,8", "--jobs", "1", "--out", out}, folder.path);
+        RunTool({"verify", "--levels", "5,202", "--jobs", "1", "--out", out}, folder.path);
     ASSERT_EQ(verify.nExit, 0) << verify.out << verify.err;
     EXPECT_NE(verify.out.find("2 passed, 0 failed\n"), std::string::npos) << verify.out;
-    for (const char* level : {"5", "8"}) {
+    for (const char* level : {"5", "202"}) {
         const std::regex line(std::string("level ") + level + ": finished ([0-9.]+) s");
         std::smatch match;
         ASSERT_TRUE(std::regex_search(verify.out, match, line)) << verify.out;
