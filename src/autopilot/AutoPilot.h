@@ -1,6 +1,9 @@
 // Finds a rope plan that finishes a stage: a beam search over the next shot's timing. Each
-// candidate is tried by playing the stage again from its start, so the search needs nothing
-// from the game but its trials, and the plan it returns replays exactly.
+// candidate is a whole plan that the trial plays as from the stage's start (it may begin at a
+// save point of the plan the candidate extends), so the search needs nothing from the game
+// but its trials, and the plan it returns replays exactly. Candidates are ranked by progress
+// for the time taken; when every candidate of a depth dies, the search goes on from the best
+// ones an earlier depth left out.
 #pragma once
 
 #include <vector>

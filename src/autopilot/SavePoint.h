@@ -4,7 +4,7 @@
 //
 // Every save point is a child of the process holding the ready attempt, made by playing its
 // events from the start: a deeper tree of copies would make every copy dearer to make. It
-// ends when this side lets go of it, or dies.
+// ends when this side lets go of it or exits.
 #pragma once
 
 #include <sys/types.h>
