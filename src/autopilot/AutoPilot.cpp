@@ -7,6 +7,7 @@ namespace {
 
 // Two candidates ending closer than this are the same place for the beam.
 constexpr float kSamePlace = 0.3f;
+constexpr float kFramesPerSecond = 50.0f;
 
 bool SamePlace(const TrialResult& a, const TrialResult& b) {
     return std::fabs(a.fX - b.fX) < kSamePlace && std::fabs(a.fY - b.fY) < kSamePlace;
@@ -14,29 +15,48 @@ bool SamePlace(const TrialResult& a, const TrialResult& b) {
 
 }  // namespace
 
-float AutoPilot::Score(const TrialResult& result) {
-    return result.fX + 0.4f * result.fSpeedX;
+float AutoPilot::Score(const TrialResult& result, float fGoalX) const {
+    const float fSeconds = static_cast<float>(result.nFrames) / kFramesPerSecond;
+    // Low and falling is where pits and spikes are; the look-ahead is too short to see the end
+    // of such a fall.
+    const float fLow = std::max(0.0f, m_settings.fLowY - result.fY);
+    const float fFalling = std::max(0.0f, -result.fSpeedY);
+    // Past the finish line and still not finished is over it or under it: no better there.
+    return std::min(result.fX, fGoalX) + m_settings.fLead * result.fSpeedX -
+           m_settings.fPace * fSeconds - fLow * (1.0f + 0.2f * fFalling);
 }
 
-std::vector<AutoPilot::Candidate> AutoPilot::Prune(std::vector<Candidate> candidates) const {
+std::vector<AutoPilot::Candidate> AutoPilot::Prune(std::vector<Candidate> candidates,
+                                                   std::vector<Candidate>& spare) const {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.fScore > b.fScore; });
-    std::vector<Candidate> beam;
+    std::vector<Candidate> distinct;
+    const std::size_t nKept = static_cast<std::size_t>(m_settings.nBeamWidth);
+    const std::size_t nSpare = static_cast<std::size_t>(m_settings.nSpareWidth);
     for (Candidate& candidate : candidates) {
-        if (static_cast<int>(beam.size()) >= m_settings.nBeamWidth) break;
-        const bool bKnown = std::any_of(beam.begin(), beam.end(), [&](const Candidate& kept) {
-            return SamePlace(kept.result, candidate.result);
-        });
-        if (!bKnown) beam.push_back(std::move(candidate));
+        if (distinct.size() >= nKept + nSpare) break;
+        const bool bKnown = std::any_of(
+            distinct.begin(), distinct.end(),
+            [&](const Candidate& kept) { return SamePlace(kept.result, candidate.result); });
+        if (!bKnown) distinct.push_back(std::move(candidate));
     }
-    return beam;
+    const std::size_t nBeam = std::min(nKept, distinct.size());
+    spare.assign(std::make_move_iterator(distinct.begin() + static_cast<std::ptrdiff_t>(nBeam)),
+                 std::make_move_iterator(distinct.end()));
+    distinct.resize(nBeam);
+    return distinct;
 }
 
 AutoPilotResult AutoPilot::Solve(StageTrial& trial) const {
     AutoPilotResult best;
     std::vector<Candidate> beam = {Candidate{}};
+    // What each depth's pruning left out, deepest last.
+    std::vector<std::vector<Candidate>> spares;
     const int nFrameLimit = trial.FrameLimit();
     while (!beam.empty() && best.nTrials < m_settings.nMaxTrials) {
+        std::vector<RopePlan> parents;
+        for (const Candidate& parent : beam) parents.push_back(parent.plan);
+        trial.Anchor(parents);
         std::vector<Candidate> next;
         for (const Candidate& parent : beam) {
             const int nBase =
@@ -58,14 +78,25 @@ AutoPilotResult AutoPilot::Solve(StageTrial& trial) const {
                         if (!best.bFinished && child.result.fX > best.result.fX) {
                             best.result = child.result;
                         }
-                        child.fScore = Score(child.result);
+                        child.fScore = Score(child.result, trial.GoalX());
                         next.push_back(std::move(child));
                     }
                 }
             }
         }
         if (best.bFinished) return best;
-        beam = Prune(std::move(next));
+        spares.emplace_back();
+        beam = Prune(std::move(next), spares.back());
+        // A beam that dies out goes on from the best places the deepest depth left out.
+        while (beam.empty() && !spares.empty()) {
+            std::vector<Candidate>& spare = spares.back();
+            const auto nTaken = static_cast<std::ptrdiff_t>(
+                std::min(spare.size(), static_cast<std::size_t>(m_settings.nBeamWidth)));
+            beam.assign(std::make_move_iterator(spare.begin()),
+                        std::make_move_iterator(spare.begin() + nTaken));
+            spare.erase(spare.begin(), spare.begin() + nTaken);
+            if (beam.empty()) spares.pop_back();
+        }
     }
     return best;
 }

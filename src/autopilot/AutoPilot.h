@@ -1,6 +1,9 @@
 // Finds a rope plan that finishes a stage: a beam search over the next shot's timing. Each
-// candidate is tried by playing the stage again from its start, so the search needs nothing
-// from the game but its trials, and the plan it returns replays exactly.
+// candidate is a whole plan that the trial plays as from the stage's start (it may begin at a
+// save point of the plan the candidate extends), so the search needs nothing from the game
+// but its trials, and the plan it returns replays exactly. Candidates are ranked by progress
+// for the time taken; when every candidate of a depth dies, the search goes on from the best
+// ones an earlier depth left out.
 #pragma once
 
 #include <vector>
@@ -9,12 +12,18 @@
 #include "autopilot/StageTrial.h"
 
 struct AutoPilotSettings {
-    int nFirstPress = 5;                            // the scene takes a few frames to get ready
-    std::vector<int> gaps = {1, 4, 8, 14, 22, 32};  // frames from a release to the next press
-    std::vector<int> holds = {6, 10, 15, 21, 28, 36, 46, 60};  // frames the rope is held
+    int nFirstPress = 5;                               // the scene takes a few frames to get ready
+    std::vector<int> gaps = {2, 6, 12, 20, 32};        // frames from a release to the next press
+    std::vector<int> holds = {8, 13, 20, 28, 38, 50};  // frames the rope is held
     int nLookAhead = 30;  // frames watched after a release before a candidate is judged
+    // The score of a candidate: where it is, plus fLead seconds of its forward speed, less
+    // fPace units per second it took, less the height it is under fLowY.
+    float fLead = 0.4f;
+    float fPace = 4.0f;
+    float fLowY = 1.0f;
     int nBeamWidth = 3;
-    int nMaxTrials = 20000;
+    int nSpareWidth = 6;  // candidates of each depth kept in reserve, for a beam that dies out
+    int nMaxTrials = 8000;
 };
 
 struct AutoPilotResult {
@@ -37,11 +46,13 @@ class AutoPilot {
         float fScore = 0.0f;
     };
 
-    // Progress, with a little credit for speed so that of two equal places the one still
-    // moving forward wins.
-    static float Score(const TrialResult& result);
-    // Keeps the best nBeamWidth candidates that do not end in the same place.
-    std::vector<Candidate> Prune(std::vector<Candidate> candidates) const;
+    // Progress for the time taken, with a little credit for speed so that of two equal
+    // places the one still moving forward wins.
+    float Score(const TrialResult& result, float fGoalX) const;
+    // Keeps the best nBeamWidth candidates that do not end in the same place, and the next
+    // nSpareWidth as spare.
+    std::vector<Candidate> Prune(std::vector<Candidate> candidates,
+                                 std::vector<Candidate>& spare) const;
 
     AutoPilotSettings m_settings;
 };

@@ -1,11 +1,14 @@
 #include "autopilot/ForkedJobs.h"
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -57,10 +60,19 @@ void Receive(int fd, std::vector<std::string>& texts) {
 std::vector<std::string> ForkedJobs::Run(int nCount, int nWorkers, const Job& job) {
     std::vector<std::string> texts(static_cast<std::size_t>(std::max(nCount, 0)));
     nWorkers = std::clamp(nWorkers, 1, std::max(nCount, 1));
-    if (nWorkers == 1) {
+    const auto runHere = [&] {
         for (int i = 0; i < nCount; ++i) texts[static_cast<std::size_t>(i)] = job(i);
+    };
+    // The workers take the next job as they become free, so that a few long jobs do not hold
+    // up the ones dealt after them.
+    void* shared = nWorkers == 1 ? MAP_FAILED
+                                 : mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        runHere();
         return texts;
     }
+    auto* next = new (shared) std::atomic<int>(0);
     std::fflush(nullptr);  // nothing buffered may be written twice
     std::vector<int> reads;
     std::vector<pid_t> pids;
@@ -76,7 +88,9 @@ std::vector<std::string> ForkedJobs::Run(int nCount, int nWorkers, const Job& jo
         if (pid == 0) {
             close(fds[0]);
             for (int fd : reads) close(fd);
-            for (int i = w; i < nCount; i += nWorkers) Send(fds[1], i, job(i));
+            for (int i = next->fetch_add(1); i < nCount; i = next->fetch_add(1)) {
+                Send(fds[1], i, job(i));
+            }
             close(fds[1]);
             std::fflush(nullptr);
             _exit(0);
@@ -92,10 +106,8 @@ std::vector<std::string> ForkedJobs::Run(int nCount, int nWorkers, const Job& jo
         close(fd);
     }
     for (pid_t pid : pids) waitpid(pid, nullptr, 0);
-    // Jobs of workers that could not be started run here.
-    const int nStarted = static_cast<int>(pids.size());
-    for (int w = nStarted; w < nWorkers; ++w) {
-        for (int i = w; i < nCount; i += nWorkers) texts[static_cast<std::size_t>(i)] = job(i);
-    }
+    // Without a single worker the jobs run here.
+    if (pids.empty()) runHere();
+    munmap(shared, sizeof(std::atomic<int>));
     return texts;
 }

@@ -1,6 +1,6 @@
 // Runs independent jobs in worker processes. The game keeps run-wide state in statics, so
-// two stages are never played in one process at once; each worker plays its share in turn
-// and sends back one short text per job.
+// two stages are never played in one process at once; each worker takes the next job left
+// whenever it is free and sends back one short text per job.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,6 @@ class ForkedJobs {
     using Job = std::function<std::string(int nIndex)>;
 
     // The texts of jobs 0..nCount-1, in order. With one worker (or one job) they run here.
-    // A worker that dies leaves its jobs' texts empty.
+    // A worker that dies leaves the text of the job it was doing empty.
     static std::vector<std::string> Run(int nCount, int nWorkers, const Job& job);
 };

@@ -41,7 +41,7 @@ bool IsShown(const engine::Ref<engine::GameObject>& object) {
 }  // namespace
 
 HeadlessLevel::HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot)
-    : m_data(std::make_unique<ScratchFolder>()), m_nSeed(nSeed) {
+    : m_data(std::make_unique<ScratchFolder>()) {
     engine::Random::Seed(nSeed);
     engine::Resources::Root(resourceRoot);
     engine::EngineSettings settings;
@@ -84,6 +84,8 @@ HeadlessLevel::HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string&
     if (!m_ready.bReady) return;
     m_ready.fFinishX = StageManager::instance()->GetFinishLineX();
     m_nBaseFrame = m_engine->TimeNow().frameCount + 1;
+    // The attempt's own start: events come with each play.
+    AttemptScript::Begin(*m_script, nSeed, m_nBaseFrame, {});
 }
 
 HeadlessLevel::~HeadlessLevel() {
@@ -92,36 +94,62 @@ HeadlessLevel::~HeadlessLevel() {
     m_engine.reset();
 }
 
+void HeadlessLevel::Feed(std::vector<engine::ScriptedInputEvent> events) {
+    for (engine::ScriptedInputEvent& event : events) {
+        m_nLastEvent = std::max(m_nLastEvent, event.frame);
+        event.frame += m_nBaseFrame;
+        m_script->Add(event);
+    }
+}
+
+int HeadlessLevel::FramesPlayed() const {
+    return m_engine->TimeNow().frameCount - m_nBaseFrame + 1;
+}
+
+bool HeadlessLevel::Over() const {
+    const GameScene* scene = GameScene::instance();
+    if (scene->STATUS() == GameState::End) return !scene->IS_BUTTONS_BLOCKED();
+    if (scene->STATUS() == GameState::Ready) {
+        return FramesPlayed() > m_nLastEvent + kIdleSeconds * kFramesPerSecond;
+    }
+    return false;
+}
+
+LevelOutcome HeadlessLevel::Advance(std::vector<engine::ScriptedInputEvent> events, int nFrame) {
+    if (!m_ready.bReady || m_bUsed) return m_ready;
+    Feed(std::move(events));
+    const GameScene* scene = GameScene::instance();
+    while (FramesPlayed() < nFrame && scene->STATUS() != GameState::End) m_engine->RunFrames(1);
+    return Outcome();
+}
+
 LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
                                  std::optional<int> nStopFrame) {
-    LevelOutcome outcome = m_ready;
-    if (!m_ready.bReady || m_bUsed) return outcome;
+    if (!m_ready.bReady || m_bUsed) return m_ready;
     m_bUsed = true;
-    int nLast = 0;
-    for (const engine::ScriptedInputEvent& event : events) nLast = std::max(nLast, event.frame);
-    AttemptScript::Begin(*m_script, m_nSeed, m_nBaseFrame, std::move(events));
-    engine::Engine& engine = *m_engine;
-    GameScene* scene = GameScene::instance();
-    const int nIdleEnd = m_nBaseFrame + nLast + kIdleSeconds * kFramesPerSecond;
-    const auto over = [&] {
-        if (scene->STATUS() == GameState::End) return !scene->IS_BUTTONS_BLOCKED();
-        if (scene->STATUS() == GameState::Ready) return engine.TimeNow().frameCount > nIdleEnd;
-        return false;
-    };
+    Feed(std::move(events));
+    const GameScene* scene = GameScene::instance();
     const int nMaxFrames =
-        nLast + (m_ready.nTimeMax + kResultSeconds + kIdleSeconds) * kFramesPerSecond;
+        m_nLastEvent + (m_ready.nTimeMax + kResultSeconds + kIdleSeconds) * kFramesPerSecond;
     const int nFrames = nStopFrame ? std::min(*nStopFrame, nMaxFrames) : nMaxFrames;
-    for (int i = 0; i < nFrames && !over(); ++i) {
-        engine.RunFrames(1);
+    while (FramesPlayed() < nFrames && !Over()) {
+        m_engine->RunFrames(1);
         // Stopped early, only the way the run ended counts, not the panels after it.
         if (nStopFrame && scene->STATUS() == GameState::End) break;
     }
+    return Outcome();
+}
 
-    outcome.nFrames = engine.TimeNow().frameCount - m_nBaseFrame + 1;
+LevelOutcome HeadlessLevel::Outcome() const {
+    LevelOutcome outcome = m_ready;
+    const GameScene* scene = GameScene::instance();
+    outcome.nFrames = FramesPlayed();
     outcome.bEnded = scene->STATUS() == GameState::End;
-    outcome.bFinished = scene->LAST_STAR() > 0;
     outcome.bDead = IsShown(scene->m_Retry.objDead);
     outcome.bTimeOut = IsShown(scene->m_Retry.objTimeout);
+    // A weekly stage gives no stars: a run that ended neither dead nor out of time reached
+    // the goal.
+    outcome.bFinished = outcome.bEnded && !outcome.bDead && !outcome.bTimeOut;
     outcome.fTime = scene->RACE_TIMER();
     outcome.nStars = scene->LAST_STAR();
     outcome.fTopSpeed = scene->MAX_SPEED();
@@ -132,7 +160,7 @@ LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
         if (const Tekko* creature = tekko->GetComponent<Tekko>()) {
             if (const engine::Rigidbody2D* body = creature->MainBody()) {
                 outcome.vTekko = body->Position();
-                outcome.fSpeedX = body->Velocity().x;
+                outcome.vSpeed = body->Velocity();
             }
         }
     }

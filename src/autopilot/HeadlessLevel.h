@@ -36,7 +36,7 @@ struct LevelOutcome {
     int nGold = 0;    // gold gained
     int nFrames = 0;  // frames played from the attempt's first frame
     engine::Vector2 vTekko;
-    float fSpeedX = 0.0f;
+    engine::Vector2 vSpeed;
 };
 
 class HeadlessLevel {
@@ -55,14 +55,21 @@ class HeadlessLevel {
     // ended, or until nStopFrame when given. The attempt is used up.
     LevelOutcome Play(std::vector<engine::ScriptedInputEvent> events,
                       std::optional<int> nStopFrame = {});
+    // Plays the events until nFrame frames have been played (or the run has ended) and pauses
+    // there: more events and plays can follow, as if they had been given from the start.
+    LevelOutcome Advance(std::vector<engine::ScriptedInputEvent> events, int nFrame);
     // The same on a copy of the attempt in a child process; this one stays ready, so many
     // plays can start from it without building the game again.
     LevelOutcome PlayCopy(std::vector<engine::ScriptedInputEvent> events,
                           std::optional<int> nStopFrame = {});
 
   private:
+    void Feed(std::vector<engine::ScriptedInputEvent> events);
+    int FramesPlayed() const;
+    bool Over() const;
+    LevelOutcome Outcome() const;
+
     std::unique_ptr<ScratchFolder> m_data;
-    std::uint32_t m_nSeed;
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<engine::InputSystem> m_input;
     engine::ScriptedInput* m_script = nullptr;
@@ -70,5 +77,6 @@ class HeadlessLevel {
     LevelOutcome m_ready;
     int m_nGoldBefore = 0;
     int m_nBaseFrame = 0;
+    int m_nLastEvent = 0;  // frame of the latest event fed
     bool m_bUsed = false;
 };

@@ -1,16 +1,12 @@
 #include "autopilot/LevelTrial.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFramesPerSecond = 50;
 
-}  // namespace
-
-LevelTrial::LevelTrial(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot)
-    : m_level(nLevel, nSeed, resourceRoot) {}
-
-TrialResult LevelTrial::Run(const RopePlan& plan, int nStopFrame) {
-    const LevelOutcome outcome = m_level.PlayCopy(plan.Events(), nStopFrame);
+TrialResult ToResult(const LevelOutcome& outcome) {
     TrialResult result;
     result.bFinished = outcome.bFinished;
     result.bDead = outcome.bEnded && !outcome.bFinished;
@@ -18,8 +14,47 @@ TrialResult LevelTrial::Run(const RopePlan& plan, int nStopFrame) {
     result.nFrames = outcome.nFrames;
     result.fX = outcome.vTekko.x;
     result.fY = outcome.vTekko.y;
-    result.fSpeedX = outcome.fSpeedX;
+    result.fSpeedX = outcome.vSpeed.x;
+    result.fSpeedY = outcome.vSpeed.y;
     return result;
+}
+
+// A save point after a plan has played every frame up to its last release, that one
+// included; input for later frames still reaches it as if given from the start.
+int PauseFrame(const RopePlan& plan) {
+    return plan.Empty() ? 0 : plan.LastRelease() + 1;
+}
+
+}  // namespace
+
+LevelTrial::LevelTrial(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot)
+    : m_level(nLevel, nSeed, resourceRoot) {}
+
+TrialResult LevelTrial::Run(const RopePlan& plan, int nStopFrame) {
+    const auto anchor = std::find_if(m_anchors.begin(), m_anchors.end(), [&](const Anchored& a) {
+        return plan.Extends(a.plan) && plan.Shots().back().nPress >= PauseFrame(a.plan);
+    });
+    if (anchor == m_anchors.end()) return ToResult(m_level.PlayCopy(plan.Events(), nStopFrame));
+    const RopePlan shot({plan.Shots().back()});
+    return ToResult(anchor->point->Try(shot.Events(), nStopFrame));
+}
+
+void LevelTrial::Anchor(const std::vector<RopePlan>& parents) {
+    std::vector<Anchored> next;
+    for (const RopePlan& parent : parents) {
+        const auto same = std::find_if(m_anchors.begin(), m_anchors.end(), [&](const Anchored& a) {
+            return a.point && a.plan.Shots() == parent.Shots();
+        });
+        if (same != m_anchors.end()) {
+            next.push_back(std::move(*same));
+            continue;
+        }
+        // Without a save point its trials play from the start: slower, the same result.
+        if (auto point = SavePoint::Fork(m_level, parent.Events(), PauseFrame(parent))) {
+            next.push_back({parent, std::move(point)});
+        }
+    }
+    m_anchors = std::move(next);
 }
 
 int LevelTrial::FrameLimit() const {

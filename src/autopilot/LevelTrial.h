@@ -1,10 +1,14 @@
-// The autopilot's trials on a real stage: each one plays the stage headless from its start.
+// The autopilot's trials on a real stage: each one plays a copy of a ready attempt, from a
+// save point of the plan it extends when there is one, else from the stage's start.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "autopilot/HeadlessLevel.h"
+#include "autopilot/SavePoint.h"
 #include "autopilot/StageTrial.h"
 
 class LevelTrial : public StageTrial {
@@ -16,6 +20,7 @@ class LevelTrial : public StageTrial {
     int TimeMax() const { return m_level.Ready().nTimeMax; }
 
     TrialResult Run(const RopePlan& plan, int nStopFrame) override;
+    void Anchor(const std::vector<RopePlan>& parents) override;
     float GoalX() const override { return m_level.Ready().fFinishX; }
     int FrameLimit() const override;
 
@@ -23,6 +28,12 @@ class LevelTrial : public StageTrial {
     LevelOutcome Replay(const RopePlan& plan);
 
   private:
+    struct Anchored {
+        RopePlan plan;
+        std::unique_ptr<SavePoint> point;  // just after the plan's last release
+    };
+
     // Every trial plays a copy of this attempt.
     HeadlessLevel m_level;
+    std::vector<Anchored> m_anchors;
 };

@@ -2,6 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+bool RopePlan::Extends(const RopePlan& prefix) const {
+    return m_shots.size() == prefix.m_shots.size() + 1 &&
+           std::equal(prefix.m_shots.begin(), prefix.m_shots.end(), m_shots.begin());
+}
+
 RopePlan RopePlan::With(RopeShot shot) const {
     RopePlan longer = *this;
     longer.m_shots.push_back(shot);

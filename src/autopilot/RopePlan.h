@@ -10,6 +10,8 @@
 struct RopeShot {
     int nPress = 0;
     int nRelease = 0;  // after nPress
+
+    bool operator==(const RopeShot&) const = default;
 };
 
 class RopePlan {
@@ -21,6 +23,8 @@ class RopePlan {
     bool Empty() const { return m_shots.empty(); }
     // The frame the button is free again: the last release, or 0.
     int LastRelease() const { return m_shots.empty() ? 0 : m_shots.back().nRelease; }
+    // Whether this plan is prefix with one more shot.
+    bool Extends(const RopePlan& prefix) const;
     // A copy with one more shot.
     RopePlan With(RopeShot shot) const;
 

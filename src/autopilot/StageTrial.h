@@ -2,6 +2,8 @@
 // from its start with that plan and says how far the creature got.
 #pragma once
 
+#include <vector>
+
 #include "autopilot/RopePlan.h"
 
 struct TrialResult {
@@ -11,7 +13,8 @@ struct TrialResult {
     int nFrames = 0;         // frames played
     float fX = 0.0f;         // creature position when the trial stopped
     float fY = 0.0f;
-    float fSpeedX = 0.0f;  // its horizontal speed then
+    float fSpeedX = 0.0f;  // its speed then
+    float fSpeedY = 0.0f;
 };
 
 class StageTrial {
@@ -19,6 +22,9 @@ class StageTrial {
     virtual ~StageTrial() = default;
     // Plays the stage from the start with the plan until the run ends or nStopFrame.
     virtual TrialResult Run(const RopePlan& plan, int nStopFrame) = 0;
+    // The plans the coming trials extend by one shot: a trial may keep the state each of
+    // them reaches just after its last release and play only the new shot from there.
+    virtual void Anchor(const std::vector<RopePlan>& /*parents*/) {}
     // The x the creature must reach (the finish line).
     virtual float GoalX() const = 0;
     // The frame by which the stage's time limit has surely run out.

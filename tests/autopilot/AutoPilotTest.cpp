@@ -16,7 +16,10 @@ class HoldStage : public StageTrial {
         TrialResult result;
         for (const RopeShot& shot : plan.Shots()) {
             const int nHold = shot.nRelease - shot.nPress;
-            if (nHold < m_nMinHold || nHold > m_nMaxHold) {
+            const bool bAfterDeadEnd =
+                &shot != &plan.Shots().front() &&
+                plan.Shots().front().nRelease - plan.Shots().front().nPress == m_nDeadEndHold;
+            if (nHold < m_nMinHold || nHold > m_nMaxHold || bAfterDeadEnd) {
                 result.bDead = true;
                 break;
             }
@@ -34,12 +37,15 @@ class HoldStage : public StageTrial {
     float GoalX() const override { return m_fGoalX; }
     int FrameLimit() const override { return 3000; }
     int Runs() const { return m_nRuns; }
+    // A first shot held this long looks best but leaves no shot that does not kill.
+    void DeadEnd(int nHold) { m_nDeadEndHold = nHold; }
 
   private:
     int m_nMinHold;
     int m_nMaxHold;
     float m_fGoalX;
     int m_nRuns = 0;
+    int m_nDeadEndHold = -1;
 };
 
 TEST(AutoPilotTest, FindsAPlanThatOnlyUsesSafeHolds) {
@@ -54,6 +60,17 @@ TEST(AutoPilotTest, FindsAPlanThatOnlyUsesSafeHolds) {
     }
     // Four of the longest safe holds (28) reach 100 sooner than any other way.
     EXPECT_EQ(result.plan.Shots().size(), 4u);
+}
+
+TEST(AutoPilotTest, ABeamThatDiesOutGoesOnFromWhatItLeftOut) {
+    HoldStage stage(8, 60, 100.0f);
+    stage.DeadEnd(50);
+    AutoPilotSettings settings;
+    settings.nBeamWidth = 1;
+    const AutoPilotResult result = AutoPilot(settings).Solve(stage);
+    ASSERT_TRUE(result.bFinished);
+    const RopeShot first = result.plan.Shots().front();
+    EXPECT_NE(first.nRelease - first.nPress, 50);
 }
 
 TEST(AutoPilotTest, SameStageSamePlan) {

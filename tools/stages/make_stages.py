@@ -473,7 +473,9 @@ def main():
         electric = 1 if theme == 3 and step % 2 == 0 else 0
         wind = 0.0
         if theme != 4 and step % 5 == 0:
-            wind = rnd.choice([-3.0, -1.5, 1.5, 3.0])
+            # A headwind of 3 holds the creature back more than its rope can pull it on;
+            # headwinds stop at 1.5 (drawn as before, so that the other stages stay as they are).
+            wind = max(-1.5, rnd.choice([-3.0, -1.5, 1.5, 3.0]))
         rank = 0 if weekly else level
         lines.append(
             '  <Object nLevel="%d" nStageId="%d" nThema="%d" %s bElectric="%d" fWind="%s" '

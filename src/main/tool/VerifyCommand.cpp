@@ -1,13 +1,16 @@
 // "tekko-tool verify --levels 1-96 [--weekly] [--jobs N]": lets the autopilot play every
-// stage asked for and says which it could finish within the stage's time limit. Each winning
+// stage asked for and says which it could finish within the stage's time limit, with the
+// trials and seconds its search took. Each winning
 // plan is written as an input file that "tekko-tool play --inputs" replays exactly.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,7 +31,8 @@ constexpr const char* kUsage =
     "\n"
     "Lets the autopilot play each stage of LIST (numbers and ranges: 1-96, 3,7,10-12) and,\n"
     "with --weekly, the weekly stages 200-206. Prints one line per stage (finished or not,\n"
-    "time, stars, rope shots) and last \"N passed, N failed\". Each winning plan is written to\n"
+    "time, stars, rope shots, trials, search seconds) and last \"N passed, N failed\". Each "
+    "winning plan is written to\n"
     "DIR/level_N.txt (default: verify-inputs) for \"tekko-tool play --inputs\". N worker\n"
     "processes share the stages (default: the machine's cores). Exits 0 when every stage was\n"
     "finished in time, 1 when one was not, 2 on bad usage.\n";
@@ -77,10 +81,15 @@ StageVerdict VerifyStage(int nLevel, std::uint32_t nSeed, const std::string& roo
                          const std::filesystem::path& out) {
     LevelTrial trial(nLevel, nSeed, root);
     if (!trial.Playable()) return {false, fmt::format("level {}: cannot be played", nLevel)};
+    const auto started = std::chrono::steady_clock::now();
     const AutoPilotResult found = AutoPilot().Solve(trial);
+    const double fSearch =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!found.bFinished) {
-        return {false, fmt::format("level {}: not finished (got to x {:.1f} of {:.1f}, {} trials)",
-                                   nLevel, found.result.fX, trial.GoalX(), found.nTrials)};
+        return {
+            false,
+            fmt::format("level {}: not finished (got to x {:.1f} of {:.1f}, {} trials, {:.1f} s)",
+                        nLevel, found.result.fX, trial.GoalX(), found.nTrials, fSearch)};
     }
     // The plan is judged the way the play tool plays it, to its end.
     const LevelOutcome replay = trial.Replay(found.plan);
@@ -93,9 +102,11 @@ StageVerdict VerifyStage(int nLevel, std::uint32_t nSeed, const std::string& roo
         return {false,
                 fmt::format("level {}: the plan found does not finish when replayed", nLevel)};
     }
-    return {bInTime, fmt::format("level {}: {} {:.2f} s (limit {} s), {} stars, {} shots", nLevel,
-                                 bInTime ? "finished" : "too slow", replay.fTime, trial.TimeMax(),
-                                 replay.nStars, found.plan.Shots().size())};
+    return {
+        bInTime,
+        fmt::format("level {}: {} {:.2f} s (limit {} s), {} stars, {} shots ({} trials, {:.1f} s)",
+                    nLevel, bInTime ? "finished" : "too slow", replay.fTime, trial.TimeMax(),
+                    replay.nStars, found.plan.Shots().size(), found.nTrials, fSearch)};
 }
 
 int RunVerify(const std::vector<std::string>& args) {
@@ -143,11 +154,18 @@ int RunVerify(const std::vector<std::string>& args) {
     if (!std::filesystem::is_directory(root, ec)) return BadUsage("no such folder: " + root);
 
     engine::Log::MinimumPrintedLevel(engine::LogLevel::Error);
-    const auto verdicts = ForkedJobs::Run(static_cast<int>(levels.size()), nJobs, [&](int i) {
+    // Later stages are longer: they start first, so that none is left running alone at the end.
+    std::vector<std::size_t> order(levels.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return levels[a] > levels[b]; });
+    const auto played = ForkedJobs::Run(static_cast<int>(levels.size()), nJobs, [&](int i) {
         const StageVerdict verdict =
-            VerifyStage(levels[static_cast<std::size_t>(i)], nSeed, root, out);
+            VerifyStage(levels[order[static_cast<std::size_t>(i)]], nSeed, root, out);
         return std::string(verdict.bPassed ? "1" : "0") + verdict.strLine;
     });
+    std::vector<std::string> verdicts(levels.size());
+    for (std::size_t i = 0; i < order.size(); ++i) verdicts[order[i]] = played[i];
     int nPassed = 0;
     for (std::size_t i = 0; i < verdicts.size(); ++i) {
         const std::string& text = verdicts[i];

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the tools (Release) and lets the autopilot finish every shipped stage, levels 1-96 and
+# the weekly stages: scripts/verify.sh [extra tekko-tool verify options, e.g. --jobs 8]
+# Exits non-zero when a stage was not finished within its time limit. The winning plans are
+# written to build-verify/plans/level_N.txt for "tekko-tool play --level N --inputs FILE".
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+# GCC 12 at -O3 reports a false -Wrestrict inside std::string, which -Werror would turn fatal.
+bash "$root/scripts/build.sh" "$root/build-verify" -DCMAKE_BUILD_TYPE=Release -DTEKKO_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS=-Wno-error=restrict
+time "$root/build-verify/src/main/tekko-tool" verify --levels 1-96 --weekly \
+  --out "$root/build-verify/plans" "$@"
