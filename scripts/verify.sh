@@ -6,8 +6,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-# GCC 12 at -O3 reports a false -Wrestrict inside std::string, which -Werror would turn fatal.
-bash "$root/scripts/build.sh" "$root/build-verify" -DCMAKE_BUILD_TYPE=Release -DTEKKO_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS=-Wno-error=restrict
+bash "$root/scripts/build.sh" "$root/build-verify" -DCMAKE_BUILD_TYPE=Release -DTEKKO_TESTS=OFF
 time "$root/build-verify/src/main/tekko-tool" verify --levels 1-96 --weekly \
   --out "$root/build-verify/plans" "$@"
