@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,15 +59,17 @@ TEST(VerifyTool, EachWinningPlanReplaysToTheSameFinish) {
     ASSERT_EQ(verify.nExit, 0) << verify.out << verify.err;
     EXPECT_NE(verify.out.find("2 passed, 0 failed\n"), std::string::npos) << verify.out;
     for (const char* level : {"5", "202"}) {
-        const std::regex line(std::string("level ") + level + ": finished ([0-9.]+) s");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(verify.out, match, line)) << verify.out;
+        const std::string head = std::string("level ") + level + ": finished ";
+        const std::size_t at = verify.out.find(head);
+        ASSERT_NE(at, std::string::npos) << verify.out;
+        const std::size_t from = at + head.size();
+        const std::string seconds = verify.out.substr(from, verify.out.find(' ', from) - from);
         const ToolRun play = RunTool(
             {"play", "--level", level, "--inputs", out + "/level_" + level + ".txt"}, folder.path);
         ASSERT_EQ(play.nExit, 0) << play.err;
         EXPECT_NE(play.out.find("\"finished\":true"), std::string::npos) << play.out;
-        EXPECT_NE(play.out.find("\"time\":" + match[1].str() + ","), std::string::npos)
-            << play.out << " vs " << match[0];
+        EXPECT_NE(play.out.find("\"time\":" + seconds + ","), std::string::npos)
+            << play.out << " vs " << seconds;
     }
 }
 
