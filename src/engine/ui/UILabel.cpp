@@ -192,10 +192,13 @@ void UILabel::RenderTexture(int pixelSize) {
     Image image, mask;
     image.width = mask.width = std::max(1, static_cast<int>(std::ceil(width)));
     image.height = mask.height = std::max(1, lineHeight * static_cast<int>(m_lines.size()));
-    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
     const bool wantMask = m_eEffect != UITextEffect::None;
+    RenderWorld& world = RenderWorld::Get();
+    // Unseen glyphs need only their texture's size.
+    const bool bPixels = world.Backend().DrawsPixels();
+    if (bPixels) image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
     if (wantMask) mask.pixels = image.pixels;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = 0; bPixels && i < m_lines.size(); ++i) {
         float x = 0.0f;
         if (m_eAlignment == UITextAlignment::Center) x = (image.width - widths[i]) * 0.5f;
         if (m_eAlignment == UITextAlignment::Right) x = image.width - widths[i];
@@ -207,7 +210,6 @@ void UILabel::RenderTexture(int pixelSize) {
             x += text.Measure(s.text, pixelSize, s.bold).x;
         }
     }
-    RenderWorld& world = RenderWorld::Get();
     m_texture = world.Upload(image);
     if (wantMask) m_mask = world.Upload(mask);
 }

@@ -27,6 +27,7 @@ class RecordingBackend : public engine::NullRenderBackend {
         std::vector<int> indices;
     };
     std::vector<Call> calls;
+    bool DrawsPixels() const override { return true; }
     void DrawGeometry(engine::TextureHandle texture, std::span<const engine::Vertex> vertices,
                       std::span<const int> indices) override {
         calls.push_back(
