@@ -62,33 +62,33 @@ void Blit(Image& dst, const Image& src, int left, int top, const Color& tint) {
 void UILabel::Text(std::string text) {
     if (text == m_strText) return;
     m_strText = std::move(text);
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::FontSize(int size) {
     size = std::max(size, 1);
     if (size == m_nFontSize) return;
     m_nFontSize = size;
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::Bold(bool bold) {
     if (bold == m_bBold) return;
     m_bBold = bold;
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::Markup(bool markup) {
     if (markup == m_bMarkup) return;
     m_bMarkup = markup;
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::MaxWidth(float width) {
     width = std::max(width, 0.0f);
     if (width == m_fMaxWidth) return;
     m_fMaxWidth = width;
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::Alignment(UITextAlignment alignment) {
@@ -160,7 +160,7 @@ std::vector<UILabel::Line> UILabel::BreakLines() const {
     return lines;
 }
 
-void UILabel::Relayout() {
+void UILabel::LayOut() {
     m_lines = m_strText.empty() ? std::vector<Line>{} : BreakLines();
     m_bTextureDirty = true;
     TextRenderer& text = RenderWorld::Get().Text();
@@ -224,6 +224,7 @@ void UILabel::ReleaseTexture() {
 }
 
 void UILabel::Draw(UIDrawContext& context) {
+    SettleSize();
     if (m_lines.empty()) return;
     // Glyphs are made at the window's size of the text, so that they stay sharp when the
     // window is smaller or larger than the reference screen. An object's scale is left out:
