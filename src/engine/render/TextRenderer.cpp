@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -56,8 +55,12 @@ TTF_Font* TextRenderer::Font(int size, bool bold) {
     if (const auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
     std::vector<unsigned char>& file = m_fontFiles[bold ? 1 : 0];
     if (file.empty()) {
-        std::ifstream in(kFontFiles[bold ? 1 : 0], std::ios::binary);
-        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(kFontFiles[bold ? 1 : 0], std::ios::binary | std::ios::ate);
+        const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        file.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        if (!in) file.clear();
     }
     SDL_RWops* bytes =
         file.empty() ? nullptr : SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
