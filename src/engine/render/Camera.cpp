@@ -60,11 +60,6 @@ Camera* Camera::Main() {
     return first;
 }
 
-Vector2 FrameContext::WorldToWindow(Vector2 world) const {
-    const Vector3 v = camera->WorldToViewportPoint(world);
-    return ReferenceToWindow({(v.x - 0.5f) * kReferenceWidth, (v.y - 0.5f) * kReferenceHeight});
-}
-
 float FrameContext::WorldScale() const {
     return camera != nullptr ? scale * kReferenceHeight / (2.0f * camera->OrthographicSize())
                              : 0.0f;

@@ -14,6 +14,10 @@ void MeshRenderer::Render(FrameContext& frame) {
         m_pTiledMesh = mesh;
         m_nTiledVersion = mesh->version;
     }
+    if (!frame.backend.DrawsPixels()) {
+        frame.backend.DrawGeometry(m_texture.texture, {}, m_tiled.indices);
+        return;
+    }
     const Affine2 toWorld = transform().LocalToWorld();
     m_vertices.resize(m_tiled.positions.size());
     for (std::size_t i = 0; i < m_tiled.positions.size(); ++i) {

@@ -15,6 +15,7 @@ class NullRenderBackend : public RenderBackend {
         m_nHeight = height;
     }
 
+    bool DrawsPixels() const override { return false; }
     void BeginFrame(const Color&) override {}
     void DrawGeometry(TextureHandle, std::span<const Vertex> vertices,
                       std::span<const int> indices) override {

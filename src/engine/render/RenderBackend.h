@@ -37,6 +37,11 @@ class RenderBackend {
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
+    // False when nothing drawn is ever seen (no window, no screenshot): then only how much
+    // is drawn counts, and callers may pass triangles without vertices and textures
+    // without pixels.
+    virtual bool DrawsPixels() const { return true; }
+
     virtual void BeginFrame(const Color& clear) = 0;
     // Triangles by index; an invalid texture draws plain colour.
     virtual void DrawGeometry(TextureHandle texture, std::span<const Vertex> vertices,

@@ -131,10 +131,15 @@ Vector2 RenderWorld::ReferenceToScreen(Vector2 reference) {
 FrameContext RenderWorld::Context() {
     const int w = m_backend->Width(), h = m_backend->Height();
     const PixelRect area = GameArea(w, h);
+    Camera* camera = Camera::Main();
+    const float viewHeight = camera != nullptr ? 2.0f * camera->OrthographicSize() : 0.0f;
     return FrameContext{*m_backend,
                         area.width / kReferenceWidth,
                         {area.x + area.width * 0.5f, area.y + area.height * 0.5f},
-                        Camera::Main()};
+                        camera,
+                        camera != nullptr ? camera->transform().Position().XY() : Vector2{},
+                        camera != nullptr ? viewHeight * camera->Aspect() : 0.0f,
+                        viewHeight};
 }
 
 void RenderWorld::DrawFrame() {

@@ -11,6 +11,11 @@ Vector2 SpriteRenderer::Size() const {
 void SpriteRenderer::Render(FrameContext& frame) {
     const Vector2 size = Size();
     if (size.x <= 0.0f || size.y <= 0.0f) return;
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    if (!frame.backend.DrawsPixels()) {
+        frame.backend.DrawGeometry(m_sprite.texture, {}, indices);
+        return;
+    }
     const Transform& t = transform();
     const Vector2 lo = {-m_sprite.pivot.x * size.x, -m_sprite.pivot.y * size.y};
     const Vector2 hi = lo + size;
@@ -21,7 +26,6 @@ void SpriteRenderer::Render(FrameContext& frame) {
     for (int i = 0; i < 4; ++i) {
         quad[i] = {frame.WorldToWindow(t.TransformPoint(corners[i])), m_color, uvs[i]};
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
     frame.backend.DrawGeometry(m_sprite.texture, quad, indices);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace engine {
 
 namespace {
+
+// Measured sizes kept before the store is emptied; a race clock alone prints a new text
+// every frame.
+constexpr std::size_t kMaxMeasured = 4096;
 
 constexpr const char* kFontFiles[2] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -48,7 +53,18 @@ TTF_Font* TextRenderer::Font(int size, bool bold) {
     size = std::clamp(size, 4, 256);
     const auto key = std::make_pair(size, bold);
     if (const auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(kFontFiles[bold ? 1 : 0], size);
+    std::vector<unsigned char>& file = m_fontFiles[bold ? 1 : 0];
+    if (file.empty()) {
+        std::ifstream in(kFontFiles[bold ? 1 : 0], std::ios::binary | std::ios::ate);
+        const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        file.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        if (!in) file.clear();
+    }
+    SDL_RWops* bytes =
+        file.empty() ? nullptr : SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    TTF_Font* font = bytes != nullptr ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
     if (font == nullptr) {
         Log::Error("# font missing : {} ({})", kFontFiles[bold ? 1 : 0], TTF_GetError());
     }
@@ -59,6 +75,8 @@ TTF_Font* TextRenderer::Font(int size, bool bold) {
 Vector2 TextRenderer::Measure(const std::string& text, int size, bool bold) {
     TTF_Font* font = Font(size, bold);
     if (font == nullptr) return {};
+    auto key = std::make_tuple(text, std::clamp(size, 4, 256), bold);
+    if (const auto it = m_measured.find(key); it != m_measured.end()) return it->second;
     int width = 0;
     const auto lines = SplitLines(text);
     for (const std::string& line : lines) {
@@ -67,7 +85,10 @@ Vector2 TextRenderer::Measure(const std::string& text, int size, bool bold) {
             width = std::max(width, w);
     }
     const int height = TTF_FontLineSkip(font) * static_cast<int>(lines.size());
-    return {static_cast<float>(width), static_cast<float>(height)};
+    const Vector2 measured{static_cast<float>(width), static_cast<float>(height)};
+    if (m_measured.size() >= kMaxMeasured) m_measured.clear();
+    m_measured.emplace(std::move(key), measured);
+    return measured;
 }
 
 Image TextRenderer::Render(const std::string& text, int size, bool bold, bool centred) {

@@ -2,8 +2,11 @@
 // without a window, so headless runs measure text exactly as the window does.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
@@ -29,7 +32,13 @@ class TextRenderer {
     TTF_Font* Font(int size, bool bold);
 
     bool m_bReady = false;
+    // The font files read once: fonts opened over these bytes shape text without going
+    // back to the disk for every glyph. Declared before the fonts, which read them.
+    std::array<std::vector<unsigned char>, 2> m_fontFiles;
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+    // Sizes already measured: labels re-set to a text they have shown (a speed, a score)
+    // are laid out again without shaping it again.
+    std::map<std::tuple<std::string, int, bool>, Vector2> m_measured;
 };
 
 }  // namespace engine

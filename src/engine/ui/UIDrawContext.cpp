@@ -17,6 +17,10 @@ void UIDrawContext::Triangles(TextureHandle texture, std::span<const Vector2> po
                               std::span<const Vector2> uvs, std::span<const int> indices,
                               const Color& tint) const {
     if (tint.a <= 0.0f || indices.empty()) return;
+    if (!frame.backend.DrawsPixels()) {
+        frame.backend.DrawGeometry(texture, {}, indices);
+        return;
+    }
     std::vector<Vertex> vertices(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         // Textures store their rows top first.

@@ -62,33 +62,33 @@ void Blit(Image& dst, const Image& src, int left, int top, const Color& tint) {
 void UILabel::Text(std::string text) {
     if (text == m_strText) return;
     m_strText = std::move(text);
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::FontSize(int size) {
     size = std::max(size, 1);
     if (size == m_nFontSize) return;
     m_nFontSize = size;
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::Bold(bool bold) {
     if (bold == m_bBold) return;
     m_bBold = bold;
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::Markup(bool markup) {
     if (markup == m_bMarkup) return;
     m_bMarkup = markup;
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::MaxWidth(float width) {
     width = std::max(width, 0.0f);
     if (width == m_fMaxWidth) return;
     m_fMaxWidth = width;
-    Relayout();
+    SizeChanged();
 }
 
 void UILabel::Alignment(UITextAlignment alignment) {
@@ -160,7 +160,7 @@ std::vector<UILabel::Line> UILabel::BreakLines() const {
     return lines;
 }
 
-void UILabel::Relayout() {
+void UILabel::LayOut() {
     m_lines = m_strText.empty() ? std::vector<Line>{} : BreakLines();
     m_bTextureDirty = true;
     TextRenderer& text = RenderWorld::Get().Text();
@@ -192,10 +192,13 @@ void UILabel::RenderTexture(int pixelSize) {
     Image image, mask;
     image.width = mask.width = std::max(1, static_cast<int>(std::ceil(width)));
     image.height = mask.height = std::max(1, lineHeight * static_cast<int>(m_lines.size()));
-    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
     const bool wantMask = m_eEffect != UITextEffect::None;
+    RenderWorld& world = RenderWorld::Get();
+    // Unseen glyphs need only their texture's size.
+    const bool bPixels = world.Backend().DrawsPixels();
+    if (bPixels) image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
     if (wantMask) mask.pixels = image.pixels;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = 0; bPixels && i < m_lines.size(); ++i) {
         float x = 0.0f;
         if (m_eAlignment == UITextAlignment::Center) x = (image.width - widths[i]) * 0.5f;
         if (m_eAlignment == UITextAlignment::Right) x = image.width - widths[i];
@@ -207,7 +210,6 @@ void UILabel::RenderTexture(int pixelSize) {
             x += text.Measure(s.text, pixelSize, s.bold).x;
         }
     }
-    RenderWorld& world = RenderWorld::Get();
     m_texture = world.Upload(image);
     if (wantMask) m_mask = world.Upload(mask);
 }
@@ -222,6 +224,7 @@ void UILabel::ReleaseTexture() {
 }
 
 void UILabel::Draw(UIDrawContext& context) {
+    SettleSize();
     if (m_lines.empty()) return;
     // Glyphs are made at the window's size of the text, so that they stay sharp when the
     // window is smaller or larger than the reference screen. An object's scale is left out:

@@ -60,7 +60,7 @@ class UILabel : public UIWidget {
     };
     using Line = std::vector<Segment>;
 
-    void Relayout();
+    void LayOut() override;
     std::vector<Line> BreakLines() const;
     void RenderTexture(int pixelSize);
     void ReleaseTexture();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIPanel.h"
@@ -18,10 +19,30 @@ struct PanelState {
     std::optional<UIRect> clip;
 };
 
+// What a component is to the walk. Worked out by dynamic_cast once per concrete type: the
+// walk meets every component of every UI object each frame, mostly ones of no interest.
+struct UIKinds {
+    bool bRoot = false;
+    bool bPanel = false;
+    bool bWidget = false;
+};
+
+const UIKinds& KindsOf(const Component& component) {
+    thread_local std::vector<std::pair<const std::type_info*, UIKinds>> known;
+    const std::type_info* type = &typeid(component);
+    for (const auto& [t, kinds] : known) {
+        if (t == type) return kinds;
+    }
+    const UIKinds kinds{dynamic_cast<const UIRoot*>(&component) != nullptr,
+                        dynamic_cast<const UIPanel*>(&component) != nullptr,
+                        dynamic_cast<const UIWidget*>(&component) != nullptr};
+    return known.emplace_back(type, kinds).second;
+}
+
 template <class T>
-T* ActiveComponent(const GameObject& object) {
+T* ActiveComponent(const GameObject& object, bool UIKinds::*kind) {
     for (const auto& c : object.Components()) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && t->IsActiveAndEnabled()) return t;
+        if (KindsOf(*c).*kind && c->IsActiveAndEnabled()) return static_cast<T*>(c.get());
     }
     return nullptr;
 }
@@ -31,8 +52,8 @@ template <class Visit>
 void VisitTree(const GameObject& object, PanelState state, bool isRoot, Visit& visit) {
     if (!object.ActiveInHierarchy()) return;
     // A root further down is drawn on its own account.
-    if (!isRoot && ActiveComponent<UIRoot>(object) != nullptr) return;
-    if (const UIPanel* panel = ActiveComponent<UIPanel>(object)) {
+    if (!isRoot && ActiveComponent<UIRoot>(object, &UIKinds::bRoot) != nullptr) return;
+    if (const UIPanel* panel = ActiveComponent<UIPanel>(object, &UIKinds::bPanel)) {
         state.depth = panel->Depth();
         state.alpha *= panel->Alpha();
         if (const auto clip = panel->ReferenceClip()) {
@@ -40,8 +61,8 @@ void VisitTree(const GameObject& object, PanelState state, bool isRoot, Visit& v
         }
     }
     for (const auto& c : object.Components()) {
-        auto* widget = dynamic_cast<UIWidget*>(c.get());
-        if (widget != nullptr && widget->IsActiveAndEnabled()) visit(*widget, state);
+        if (KindsOf(*c).bWidget && c->IsActiveAndEnabled())
+            visit(*static_cast<UIWidget*>(c.get()), state);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         VisitTree(*object.Child(i), state, false, visit);

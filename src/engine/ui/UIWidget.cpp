@@ -11,6 +11,7 @@ std::uint64_t g_nextSequence = 0;
 UIWidget::UIWidget() : m_nSequence(++g_nextSequence) {}
 
 UIRect UIWidget::LocalRect() const {
+    SettleSize();
     const Vector2 lo{-m_vPivot.x * m_fWidth, -m_vPivot.y * m_fHeight};
     return {lo, lo + Vector2{m_fWidth, m_fHeight}};
 }

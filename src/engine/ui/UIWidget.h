@@ -16,10 +16,22 @@ class UIWidget : public Component {
   public:
     UIWidget();
 
-    float Width() const { return m_fWidth; }
-    void Width(float width) { m_fWidth = width > 0.0f ? width : 0.0f; }
-    float Height() const { return m_fHeight; }
-    void Height(float height) { m_fHeight = height > 0.0f ? height : 0.0f; }
+    float Width() const {
+        SettleSize();
+        return m_fWidth;
+    }
+    void Width(float width) {
+        SettleSize();
+        m_fWidth = width > 0.0f ? width : 0.0f;
+    }
+    float Height() const {
+        SettleSize();
+        return m_fHeight;
+    }
+    void Height(float height) {
+        SettleSize();
+        m_fHeight = height > 0.0f ? height : 0.0f;
+    }
     void Size(float width, float height) {
         Width(width);
         Height(height);
@@ -54,7 +66,19 @@ class UIWidget : public Component {
     // Draws the widget; the context carries the place, the clip and the panels' alpha.
     virtual void Draw(UIDrawContext& context);
 
+  protected:
+    // The size now follows from what changed, worked out by LayOut() only once something
+    // reads or sets it: a label re-set every frame that nobody looks at is never laid out.
+    void SizeChanged() { m_bSizeOwed = true; }
+    virtual void LayOut() {}
+    void SettleSize() const {
+        if (!m_bSizeOwed) return;
+        m_bSizeOwed = false;
+        const_cast<UIWidget*>(this)->LayOut();
+    }
+
   private:
+    mutable bool m_bSizeOwed = false;
     float m_fWidth = 100.0f;
     float m_fHeight = 100.0f;
     Vector2 m_vPivot{0.5f, 0.5f};

@@ -27,6 +27,7 @@ class RecordingBackend : public engine::NullRenderBackend {
         std::vector<int> indices;
     };
     std::vector<Call> calls;
+    bool DrawsPixels() const override { return true; }
     void DrawGeometry(engine::TextureHandle texture, std::span<const engine::Vertex> vertices,
                       std::span<const int> indices) override {
         calls.push_back(
@@ -205,4 +206,33 @@ TEST(Text, MeasuresWithoutAWindow) {
     bool inked = false;
     for (std::uint32_t p : image.pixels) inked = inked || (p >> 24) > 128;
     EXPECT_TRUE(inked);
+}
+
+TEST(MeshRenderer, WithoutAWindowCountsTheTrianglesAWindowIsGiven) {
+    testing_support::HeadlessGame game;
+    MakeCamera({0, 0, -10}, 5);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->vertices = {{0, 0}, {2.5f, 0}, {2.5f, 1.5f}, {0, 1.5f}};
+    mesh->uv = {{0, 0}, {2.5f, 0}, {2.5f, 1.5f}, {0, 1.5f}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    engine::GameObject& object = engine::NewObject("mesh");
+    object.AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+    object.AddComponent<engine::MeshRenderer>();
+
+    // The null backend takes no vertices, and still hears of every triangle.
+    auto& null = static_cast<engine::NullRenderBackend&>(engine::RenderWorld::Get().Backend());
+    ASSERT_FALSE(null.DrawsPixels());
+    const int before = null.TrianglesDrawn();
+    engine::RenderWorld::Get().DrawFrame();
+    const int unseen = null.TrianglesDrawn() - before - 2;  // less the sky
+
+    auto backend = std::make_unique<RecordingBackend>();
+    RecordingBackend* recorder = backend.get();
+    engine::RenderWorld::Get().Backend(std::move(backend));
+    engine::RenderWorld::Get().DrawFrame();
+    ASSERT_EQ(recorder->calls.size(), 2u);
+    const RecordingBackend::Call& drawn = recorder->calls[1];
+    EXPECT_EQ(unseen, static_cast<int>(drawn.indices.size() / 3));
+    EXPECT_GT(unseen, 2);  // cut at the texture's repeats
+    for (int index : drawn.indices) ASSERT_LT(index, static_cast<int>(drawn.vertices.size()));
 }

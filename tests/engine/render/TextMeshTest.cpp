@@ -18,6 +18,7 @@ class QuadBackend : public engine::NullRenderBackend {
   public:
     std::vector<std::vector<engine::Vertex>> quads;
     int nTextures = 0;
+    bool DrawsPixels() const override { return true; }
     void DrawGeometry(engine::TextureHandle texture, std::span<const engine::Vertex> vertices,
                       std::span<const int>) override {
         if (texture.Valid()) quads.emplace_back(vertices.begin(), vertices.end());

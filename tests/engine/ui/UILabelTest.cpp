@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "UIFixture.h"
@@ -87,4 +88,23 @@ TEST(UILabel, RendersItsTextureOnlyWhenTextSizeOrStyleChange) {
         EXPECT_EQ(f.Draw(), now);
         last = now;
     }
+}
+
+TEST(UILabel, ASizeSetAfterItsTextHoldsUntilTheTextChanges) {
+    LabelFixture f;
+    f.label->Text("Not enough gold");
+    f.label->Width(500.0f);
+    EXPECT_EQ(f.label->Width(), 500.0f);
+    EXPECT_EQ(f.label->Height(), f.text.Measure("Not enough gold", 24).y);
+    f.label->Text("Gold");
+    EXPECT_EQ(f.label->PrintedSize(), f.text.Measure("Gold", 24));
+}
+
+TEST(UILabel, WithoutAWindowItsTextureHasThePrintedSize) {
+    LabelFixture f;
+    f.label->FontSize(30);
+    f.label->Text("Not [b]enough[/b] gold\n12.34");
+    ASSERT_GE(f.Draw(), 0);
+    EXPECT_EQ(f.label->Texture().width, static_cast<int>(std::ceil(f.label->Width())));
+    EXPECT_EQ(f.label->Texture().height, static_cast<int>(f.label->Height()));
 }
