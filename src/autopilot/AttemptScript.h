@@ -21,7 +21,6 @@ class AttemptScript final : public engine::EngineSystem {
     AttemptScript& operator=(const AttemptScript&) = delete;
 
     void Input(engine::ScriptedInput& input) { m_input = &input; }
-    bool Started() const { return m_bStarted; }
     // Starts the script once the attempt is ready, and says how the attempt ended.
     void BeginFrame() override;
 
