@@ -277,12 +277,15 @@ void Tekko::Update() {
 }
 
 void Tekko::ReadInput() {
-    if (engine::UIEventSystem::IsPointerOverUI()) return;
-    if (engine::Input::GetButtonDown("Fire1")) {
+    const bool down = engine::Input::GetButtonDown("Fire1");
+    const bool up = engine::Input::GetButtonUp("Fire1");
+    // The hit test costs a walk of the UI; most frames have no press to hand out.
+    if (!(down || up) || engine::UIEventSystem::IsPointerOverUI()) return;
+    if (down) {
         if (!m_bFlyStarted) StartFly();
         GrapplingOn();
     }
-    if (engine::Input::GetButtonUp("Fire1")) GrapplingOff();
+    if (up) GrapplingOff();
 }
 
 void Tekko::CountDownGrap() {
