@@ -20,6 +20,19 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// The trimmed, non-empty items of a list separated by ";".
+std::vector<std::string_view> ListItems(std::string_view text) {
+    std::vector<std::string_view> items;
+    while (!text.empty()) {
+        const auto semicolon = text.find(';');
+        const std::string_view item = Trim(text.substr(0, semicolon));
+        text =
+            semicolon == std::string_view::npos ? std::string_view{} : text.substr(semicolon + 1);
+        if (!item.empty()) items.push_back(item);
+    }
+    return items;
+}
+
 template <class T>
 std::optional<T> ParseNumber(std::string_view text) {
     text = Trim(text);
@@ -117,13 +130,7 @@ std::vector<Vector2> FieldReader::Points(std::string_view field) const {
     std::vector<Vector2> points;
     const auto text = Text(field);
     if (!text) return points;
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        const auto semicolon = rest.find(';');
-        const std::string_view item = Trim(rest.substr(0, semicolon));
-        rest =
-            semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
-        if (item.empty()) continue;
+    for (const std::string_view item : ListItems(*text)) {
         const auto values = ParseList(item);
         if (!values || values->size() != 2) {
             BadValue(field, item, "points as \"x y; x y; ...\"");
@@ -172,13 +179,7 @@ std::size_t FieldReader::ReferenceList(std::string_view field,
     const auto text = Text(field);
     if (!text) return 0;
     std::size_t count = 0;
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        const auto semicolon = rest.find(';');
-        const std::string_view item = Trim(rest.substr(0, semicolon));
-        rest =
-            semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
-        if (item.empty()) continue;
+    for (const std::string_view item : ListItems(*text)) {
         const std::size_t index = count++;
         m_references.push_back({std::string(item), std::string(field),
                                 [assign, index](GameObject& object) { assign(index, object); }});

@@ -193,18 +193,24 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!CheckValue(*this, "force", force)) return;
-    b2Body* body = LiveBody();
-    if (body == nullptr) {
-        // Before the body exists (its object is still being built) the push waits for it.
-        (mode == ForceMode2D::Force ? m_vPendingForce : m_vPendingImpulse) += force;
-        return;
-    }
-    if (!m_bSimulated || body->GetType() != b2_dynamicBody) return;
+    b2Body* body = PushTarget(force, mode);
+    if (body == nullptr) return;
     if (mode == ForceMode2D::Force) {
         body->ApplyForceToCenter(ToB2(force), true);
     } else {
         body->ApplyLinearImpulseToCenter(ToB2(force), true);
     }
+}
+
+b2Body* Rigidbody2D::PushTarget(Vector2 force, ForceMode2D mode) {
+    b2Body* body = LiveBody();
+    if (body == nullptr) {
+        // Before the body exists (its object is still being built) the push waits for it.
+        (mode == ForceMode2D::Force ? m_vPendingForce : m_vPendingImpulse) += force;
+        return nullptr;
+    }
+    if (!m_bSimulated || body->GetType() != b2_dynamicBody) return nullptr;
+    return body;
 }
 
 void Rigidbody2D::AddRelativeForce(Vector2 force, ForceMode2D mode) {
@@ -219,12 +225,8 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 position, ForceMode2
     if (!CheckValue(*this, "force", force) || !CheckValue(*this, "force position", position)) {
         return;
     }
-    b2Body* body = LiveBody();
-    if (body == nullptr) {
-        (mode == ForceMode2D::Force ? m_vPendingForce : m_vPendingImpulse) += force;
-        return;
-    }
-    if (!m_bSimulated || body->GetType() != b2_dynamicBody) return;
+    b2Body* body = PushTarget(force, mode);
+    if (body == nullptr) return;
     if (mode == ForceMode2D::Force) {
         body->ApplyForce(ToB2(force), ToB2(position), true);
     } else {

@@ -86,6 +86,9 @@ class Rigidbody2D : public Component {
     friend class PhysicsWorld;
 
     b2Body* LiveBody() const;
+    // The body a push goes to now; none when it cannot be pushed, or when its body is not
+    // built yet (the push then waits for it).
+    b2Body* PushTarget(Vector2 force, ForceMode2D mode);
     void ApplyMass();
 
     RigidbodyType2D m_eType = RigidbodyType2D::Dynamic;
