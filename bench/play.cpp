@@ -1,26 +1,38 @@
 // A level played headless: the level scene of a six-block shipped stage with the creature
 // flying on a steady press/release rhythm, set up the way the play tool and the autopilot
-// play it (engine, scripted input, physics, nothing drawn). The peer steps the very same
-// physics world bare in Box2D, with no engine frame around it: the ratio of the two is what
-// the engine and the game's own per-frame work cost on top of the physics. A third run adds
-// the drawing the headless game does on the null backend.
+// play it (engine, scripted input, physics, nothing drawn). The peer flies the creature on the
+// same rhythm in the very same physics world, bare in Box2D: its presses fasten a spring from
+// the hand to the first hookable surface up ahead and its releases leave the rope's links
+// falling, as the game's do, with no engine frame around the steps. The ratio of the two is
+// what the engine and the game's own per-frame work cost on top of the physics. A third run
+// adds the drawing the headless game does on the null backend.
 //
 // Every measured frame is a flying frame: each attempt is played past its start unmeasured,
 // and a new attempt is set up (unmeasured) once one ends or has flown kAttemptFrames.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "autopilot/HeadlessLevel.h"
+#include "creature/RopeDebris.h"
 #include "creature/Tekko.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/Box2DTypes.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TargetJoint2D.h"
 #include "engine/render/RenderSystem.h"
 #include "modes/GameScene.h"
 #include "modes/GameSettings.h"
@@ -92,6 +104,8 @@ class Attempt {
     }
     void Flown() { ++m_nFrames; }
     int Frames() const { return m_nFrames; }
+    // The attempt's frame about to be played, counted from its start.
+    int NextFrame() const { return kWarmUpFrames + m_nFrames; }
     float Distance() const { return CreatureX() - m_fStartX; }
 
   private:
@@ -99,6 +113,211 @@ class Attempt {
     std::unique_ptr<engine::RenderSystem> m_render;  // goes before the engine it draws
     float m_fStartX = 0.0f;
     int m_nFrames = 0;
+};
+
+// The game's frames: the whole engine, the level scene and the creature.
+class EngineFrames {
+  public:
+    void Frame(int /*nFrame*/) { engine::Engine::Current().RunFrames(1); }
+};
+
+b2Body* BodyOf(const engine::Rigidbody2D* body) {
+    b2World& world = engine::PhysicsWorld::Get().World();
+    for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+        if (b->GetUserData().pointer == reinterpret_cast<uintptr_t>(body)) return b;
+    }
+    return nullptr;
+}
+
+// The creature's flight on the rhythm, done bare in Box2D on the attempt's world. It takes
+// over from the game's creature at the end of the warm-up: the game's rope spring is switched
+// off and this one's own joints and links take its place, built as the game builds them.
+// The rope from the warm-up's release is left to the world, hanging where it is.
+class BareFlight {
+  public:
+    BareFlight()
+        : m_world(engine::PhysicsWorld::Get().World()),
+          m_ground(engine::PhysicsWorld::Get().Ground()),
+          m_events(Rhythm()) {
+        const Tekko& creature = *GameScene::instance()->TEKKO()->GetComponent<Tekko>();
+        m_vAim = creature.Angle();
+        m_body = BodyOf(creature.MainBody());
+        for (int i = 0; i < 2; ++i) {
+            m_hands[i] = BodyOf(creature.transHands[i]->GetComponent<engine::Rigidbody2D>());
+        }
+        engine::TargetJoint2D& spring = *creature.HandJoint(creature.HandNo());
+        m_fMaxForce = spring.MaxForce();
+        m_fFrequency = spring.Frequency();
+        m_fDampingRatio = spring.DampingRatio();
+        m_nHand = creature.HandNo();
+        if (creature.IsGrappling()) {
+            m_vHold = ToB2(spring.Target());
+            Fasten();
+        }
+        spring.Enabled(false);
+        FindHooks();
+        while (m_nextEvent < m_events.size() && m_events[m_nextEvent].frame < kWarmUpFrames) {
+            ++m_nextEvent;
+        }
+    }
+    BareFlight(const BareFlight&) = delete;
+    BareFlight& operator=(const BareFlight&) = delete;
+    ~BareFlight() {
+        if (m_spring != nullptr) m_world.DestroyJoint(m_spring);
+        for (const Rope& rope : m_ropes) {
+            for (b2Body* link : rope.links) m_world.DestroyBody(link);
+        }
+    }
+
+    void Frame(int nFrame) {
+        for (; m_nextEvent < m_events.size() && m_events[m_nextEvent].frame == nFrame;
+             ++m_nextEvent) {
+            if (m_events[m_nextEvent].bDown) {
+                Shoot();
+            } else {
+                LetGo(nFrame);
+            }
+        }
+        while (!m_ropes.empty() && nFrame >= m_ropes.front().nGone) {
+            for (b2Body* link : m_ropes.front().links) m_world.DestroyBody(link);
+            m_ropes.pop_front();
+        }
+        for (Rope& rope : m_ropes) {
+            if (rope.hold != nullptr && nFrame >= rope.nLoose) {
+                m_world.DestroyJoint(rope.hold);
+                rope.hold = nullptr;
+            }
+        }
+        engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
+        m_world.Step(kStep, world.VelocityIterations(), world.PositionIterations());
+    }
+
+  private:
+    struct Rope {
+        std::array<b2Body*, RopeDebris::LINK_COUNT> links{};
+        b2Joint* hold = nullptr;  // the first link's hinge on the hold
+        int nLoose = 0;           // the frame the hinge breaks
+        int nGone = 0;            // the frame the links go
+    };
+
+    // The nearest hookable surface along the ray, as the game's ray cast finds it.
+    class NearestHook final : public b2RayCastCallback {
+      public:
+        explicit NearestHook(const std::vector<const b2Fixture*>& hooks) : m_hooks(hooks) {}
+        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2&,
+                            float fraction) override {
+            if (!std::binary_search(m_hooks.begin(), m_hooks.end(), fixture)) return -1.0f;
+            hit = point;
+            found = true;
+            return fraction;
+        }
+        b2Vec2 hit{};
+        bool found = false;
+
+      private:
+        const std::vector<const b2Fixture*>& m_hooks;
+    };
+
+    static b2Vec2 ToB2(engine::Vector2 v) { return {v.x, v.y}; }
+
+    // The fixtures on the hookable layer, looked up once.
+    void FindHooks() {
+        const int nLayer = engine::Layers::NameToLayer(Tekko::LAYER_GRAP);
+        const bool bTriggers = engine::PhysicsWorld::Get().QueriesHitTriggers();
+        for (b2Body* b = m_world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+            for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                const engine::Collider2D* collider = engine::ColliderOf(f);
+                if (collider != nullptr && collider->Layer() == nLayer &&
+                    (bTriggers || !f->IsSensor())) {
+                    m_hooks.push_back(f);
+                }
+            }
+        }
+        std::sort(m_hooks.begin(), m_hooks.end());
+    }
+
+    void Shoot() {
+        const b2Vec2 v = m_body->GetLinearVelocity();
+        const engine::Vector2 aim = Tekko::GrapDirection(m_vAim, {v.x, v.y});
+        const b2Vec2 from = m_body->GetPosition() + b2Vec2(0.0f, Tekko::GRAP_RAY_HEIGHT);
+        const float length = std::hypot(aim.x, aim.y);
+        const float reach = engine::PhysicsWorld::kMaxRayDistance / length;
+        NearestHook ray(m_hooks);
+        m_world.RayCast(&ray, from, from + b2Vec2(aim.x * reach, aim.y * reach));
+        if (!ray.found) return;
+        if (m_spring != nullptr) {
+            m_world.DestroyJoint(m_spring);
+            m_spring = nullptr;
+        }
+        m_nHand = 1 - m_nHand;
+        m_vHold = ray.hit;
+        Fasten();
+    }
+
+    void Fasten() {
+        b2Body* hand = m_hands[m_nHand];
+        b2MouseJointDef def;
+        def.bodyA = &m_ground;
+        def.bodyB = hand;
+        def.target = hand->GetPosition();
+        def.maxForce = m_fMaxForce;
+        b2LinearStiffness(def.stiffness, def.damping, m_fFrequency, m_fDampingRatio, &m_ground,
+                          hand);
+        m_spring = static_cast<b2MouseJoint*>(m_world.CreateJoint(&def));
+        m_spring->SetTarget(m_vHold);
+    }
+
+    // The rope falls away as links laid from the hold to the hand, the first hinged on the
+    // hold and each on the one before it.
+    void LetGo(int nFrame) {
+        if (m_spring == nullptr) return;
+        const b2Vec2 hand = m_hands[m_nHand]->GetPosition();
+        m_world.DestroyJoint(m_spring);
+        m_spring = nullptr;
+        Rope& rope = m_ropes.emplace_back();
+        const b2Vec2 gap = RopeDebris::LINK_SPACING * (hand - m_vHold);
+        const float angle = std::atan2(gap.y, gap.x);
+        b2Body* previous = &m_ground;
+        for (int i = 0; i < RopeDebris::LINK_COUNT; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = m_vHold + static_cast<float>(i) * gap;
+            def.angle = angle;
+            def.linearDamping = RopeDebris::LINK_DRAG;
+            b2Body* link = m_world.CreateBody(&def);
+            const b2MassData mass{RopeDebris::LINK_MASS, b2Vec2_zero, 0.0f};
+            link->SetMassData(&mass);
+            b2RevoluteJointDef hinge;
+            hinge.bodyA = previous;
+            hinge.bodyB = link;
+            hinge.localAnchorA = previous->GetLocalPoint(def.position);
+            hinge.referenceAngle = link->GetAngle() - previous->GetAngle();
+            b2Joint* joint = m_world.CreateJoint(&hinge);
+            if (i == 0) rope.hold = joint;
+            rope.links[i] = link;
+            previous = link;
+        }
+        rope.nLoose =
+            nFrame + static_cast<int>(std::lround(RopeDebris::HOLD_TIME * kFramesPerSecond));
+        rope.nGone =
+            rope.nLoose + static_cast<int>(std::lround(RopeDebris::FALL_TIME * kFramesPerSecond));
+    }
+
+    b2World& m_world;
+    b2Body& m_ground;
+    std::vector<engine::ScriptedInputEvent> m_events;
+    std::size_t m_nextEvent = 0;
+    std::vector<const b2Fixture*> m_hooks;  // sorted
+    engine::Vector2 m_vAim;
+    b2Body* m_body = nullptr;
+    std::array<b2Body*, 2> m_hands{};
+    int m_nHand = 0;
+    float m_fMaxForce = 0.0f;
+    float m_fFrequency = 0.0f;
+    float m_fDampingRatio = 0.0f;
+    b2Vec2 m_vHold{};
+    b2MouseJoint* m_spring = nullptr;
+    std::deque<Rope> m_ropes;  // oldest first
 };
 
 struct Flights {
@@ -116,10 +335,10 @@ struct Flights {
 // Seconds per frame of the bare peer, for the others' overhead; it runs first.
 double s_fPeerFrameSeconds = 0.0;
 
-// Runs kFrames frames of stepFrame over attempts, each set up outside the measured time;
-// returns the measured seconds per frame, 0 when the creature did not fly.
-template <class StepFrame>
-double Fly(benchmark::State& state, bool bDrawn, StepFrame&& stepFrame) {
+// Runs kFrames frames of Flier over attempts, each attempt and its flier set up outside the
+// measured time; returns the measured seconds per frame, 0 when the creature did not fly.
+template <class Flier>
+double Fly(benchmark::State& state, bool bDrawn) {
     const int nLevel = SixBlockLevel();
     if (nLevel == 0) {
         state.SkipWithError("no six-block stage in the stage table");
@@ -130,18 +349,21 @@ double Fly(benchmark::State& state, bool bDrawn, StepFrame&& stepFrame) {
     Flights flights;
     double fStepMs = 0.0;
     auto attempt = std::make_unique<Attempt>(nLevel, bDrawn);
+    auto flier = std::make_unique<Flier>();
     auto start = Clock::now();
     for (auto _ : state) {
         if (!attempt->Flying()) {
             measured += Clock::now() - start;
             state.PauseTiming();
             flights.Add(*attempt);
+            flier.reset();  // its bodies go before the world does
             attempt.reset();
             attempt = std::make_unique<Attempt>(nLevel, bDrawn);
+            flier = std::make_unique<Flier>();
             state.ResumeTiming();
             start = Clock::now();
         }
-        stepFrame();
+        flier->Frame(attempt->NextFrame());
         attempt->Flown();
         fStepMs += engine::PhysicsWorld::Get().World().GetProfile().step;
     }
@@ -152,8 +374,10 @@ double Fly(benchmark::State& state, bool bDrawn, StepFrame&& stepFrame) {
     }
     state.counters["awake"] = nAwake;
     state.counters["step_us"] = fStepMs * 1000.0 / state.iterations();
-    state.counters["bodies"] = static_cast<double>(engine::PhysicsWorld::Get().BodyCount());
+    state.counters["bodies"] =
+        static_cast<double>(engine::PhysicsWorld::Get().World().GetBodyCount());
     flights.Add(*attempt);
+    flier.reset();
     // A rhythm that drops the creature early measures standing and falling, not flying.
     if (flights.fDistance <= 0.0f || flights.nFrames < flights.nAttempts * kAttemptFrames / 4) {
         state.SkipWithError("the creature does not fly on this rhythm");
@@ -173,20 +397,17 @@ void Overhead(benchmark::State& state, double fFrameSeconds) {
 }
 
 void BM_PeerBareBox2D(benchmark::State& state) {
-    s_fPeerFrameSeconds = Fly(state, false, [] {
-        engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
-        world.World().Step(kStep, world.VelocityIterations(), world.PositionIterations());
-    });
+    s_fPeerFrameSeconds = Fly<BareFlight>(state, false);
 }
 BENCHMARK(BM_PeerBareBox2D)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayLevel(benchmark::State& state) {
-    Overhead(state, Fly(state, false, [] { engine::Engine::Current().RunFrames(1); }));
+    Overhead(state, Fly<EngineFrames>(state, false));
 }
 BENCHMARK(BM_PlayLevel)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayLevelDrawn(benchmark::State& state) {
-    Overhead(state, Fly(state, true, [] { engine::Engine::Current().RunFrames(1); }));
+    Overhead(state, Fly<EngineFrames>(state, true));
 }
 BENCHMARK(BM_PlayLevelDrawn)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 

@@ -21,8 +21,11 @@ class RopeDebris : public engine::Component {
   public:
     static constexpr float HOLD_TIME = 0.5f;  // hanging from the fastening point
     static constexpr float FALL_TIME = 0.5f;  // falling loose before it goes
-    // The links are this share of the rope's length apart.
+    // Nine links, so that eight gaps of an eighth span the rope from the hold to the hand.
+    static constexpr int LINK_COUNT = 9;
     static constexpr float LINK_SPACING = 0.125f;
+    static constexpr float LINK_MASS = 0.04f;
+    static constexpr float LINK_DRAG = 0.8f;
 
     // Configured by the template.
     std::vector<engine::Ref<engine::GameObject>> transJoints;  // from the fastening point on

@@ -144,9 +144,13 @@ void Tekko::CreateGrapMark() {
 }
 
 engine::Vector2 Tekko::GrapDirection() const {
-    const engine::Vector2 v = m_Rigidbody ? m_Rigidbody->Velocity() : engine::Vector2{0.0f, 0.0f};
-    return {engine::math::Clamp(m_vAngle.x + v.x / -GRAP_AIM_SPEED, GRAP_AIM_MIN_X, GRAP_AIM_MAX_X),
-            m_vAngle.y};
+    return GrapDirection(m_vAngle, m_Rigidbody ? m_Rigidbody->Velocity() : engine::Vector2{});
+}
+
+engine::Vector2 Tekko::GrapDirection(engine::Vector2 vAngle, engine::Vector2 vVelocity) {
+    return {engine::math::Clamp(vAngle.x + vVelocity.x / -GRAP_AIM_SPEED, GRAP_AIM_MIN_X,
+                                GRAP_AIM_MAX_X),
+            vAngle.y};
 }
 
 void Tekko::GrapplingOn() {

@@ -102,6 +102,8 @@ class Tekko : public engine::Component {
 
     // Where a shot fired now would fly: steeper the faster the creature moves forward.
     engine::Vector2 GrapDirection() const;
+    // The same for a creature aiming along vAngle (see Angle()) and moving at vVelocity.
+    static engine::Vector2 GrapDirection(engine::Vector2 vAngle, engine::Vector2 vVelocity);
 
     bool IS_ACTIVE() const { return m_bActive; }
     int HandNo() const { return m_nHandNo; }

@@ -354,11 +354,6 @@ void BuildGrapMark(GameObject& root) {
                  kOrderRope + 1);
 }
 
-// Nine links, so that eight gaps of an eighth span the rope from the hold to the hand.
-constexpr int kDebrisLinks = 9;
-constexpr float kLinkMass = 0.04f;
-constexpr float kLinkDrag = 0.8f;
-
 void BuildGrapRope(GameObject& root) {
     auto* debris = root.AddComponent<RopeDebris>();
     auto* line = root.AddComponent<engine::LineRenderer>();
@@ -369,11 +364,11 @@ void BuildGrapRope(GameObject& root) {
     grid->Arrangement(engine::UIGridArrangement::Horizontal);
     debris->gridJoint = grid;
     engine::Rigidbody2D* previous = nullptr;
-    for (int i = 0; i < kDebrisLinks; ++i) {
+    for (int i = 0; i < RopeDebris::LINK_COUNT; ++i) {
         GameObject& link = engine::NewObject(fmt::format("Link_{}", i), &root);
         auto* body = link.AddComponent<engine::Rigidbody2D>();
-        body->Mass(kLinkMass);
-        body->Drag(kLinkDrag);
+        body->Mass(RopeDebris::LINK_MASS);
+        body->Drag(RopeDebris::LINK_DRAG);
         auto* hinge = link.AddComponent<engine::HingeJoint2D>();
         // The first link hangs from the hold itself until it breaks.
         if (previous != nullptr) {
