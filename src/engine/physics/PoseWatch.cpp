@@ -42,8 +42,9 @@ void PoseWatch::Capture(const GameObject& object, const GameObject* stop) {
     m_nRevision = object.transform().Revision();
     for (const GameObject* o = &object; o != nullptr && o != stop; o = o->Parent()) {
         const Transform& t = o->transform();
-        m_links.push_back({o, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
-        if (m_links.back().HasNaN()) m_bRevisionTells = false;
+        const Link link{o, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        if (link.HasNaN()) m_bRevisionTells = false;
+        m_links.push_back(link);
     }
 }
 
