@@ -16,10 +16,6 @@ GameObject::~GameObject() {
     m_components.clear();
 }
 
-GameObject* GameObject::Child(std::size_t index) const {
-    return index < m_children.size() ? m_children[index].get() : nullptr;
-}
-
 GameObject* GameObject::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);

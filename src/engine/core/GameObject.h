@@ -44,7 +44,9 @@ class GameObject : public Trackable {
     // worldPositionStays the world position, rotation and scale are kept.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return m_children.size(); }
-    GameObject* Child(std::size_t index) const;
+    GameObject* Child(std::size_t index) const {
+        return index < m_children.size() ? m_children[index].get() : nullptr;
+    }
     // A descendant by relative path of names ("Body/Hand_L"), inactive ones included.
     GameObject* Find(std::string_view path) const;
     bool IsDescendantOf(const GameObject& ancestor) const;

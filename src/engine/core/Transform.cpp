@@ -26,9 +26,18 @@ Affine2 Transform::LocalMatrix() const {
 }
 
 void Transform::Moved() {
-    if (!m_bPlaced) return;
+    if (!m_bPlaced && !m_bRevisionAsked) return;
     m_bPlaced = false;
+    if (m_bRevisionAsked) {
+        ++m_nRevision;
+        m_bRevisionAsked = false;
+    }
     for (std::size_t i = 0; i < m_owner.ChildCount(); ++i) m_owner.Child(i)->transform().Moved();
+}
+
+void Transform::Ask() const {
+    if (const GameObject* parent = m_owner.Parent()) parent->transform().Revision();
+    m_bRevisionAsked = true;
 }
 
 void Transform::Place() const {

@@ -2,6 +2,8 @@
 // is worked out once and kept until the object, or one above it, moves or changes parent.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -60,21 +62,34 @@ class Transform {
 
     // The object moved or was put under another parent: what is kept is out of date.
     void Moved();
+    // A number that changes whenever this object or one above it moves, turns, scales or
+    // changes parent after it was asked for, so that a watcher can tell with one comparison
+    // that nothing in the chain changed since it last looked.
+    std::uint64_t Revision() const {
+        if (!m_bRevisionAsked) Ask();
+        return m_nRevision;
+    }
 
   private:
     // The world placement, from the parent's kept one.
     void Place() const;
+    // From now on a move here or above bumps the revision.
+    void Ask() const;
 
     GameObject& m_owner;
     Vector3 m_localPosition;
     float m_localRotation = 0.0f;
     Vector2 m_localScale{1.0f, 1.0f};
     // Kept only while valid: a valid object's parent is valid too, so a move stops going
-    // down at the first object already out of date.
+    // down at the first object already out of date (and with no revision asked for).
     mutable bool m_bPlaced = false;
     mutable Affine2 m_world;
     mutable float m_fWorldZ = 0.0f;
     mutable float m_fWorldRotation = 0.0f;
+    // Bumped only when a change comes after someone asked for it. An asked object's parent
+    // is asked too, so a move goes down to every object whose revision someone keeps.
+    mutable bool m_bRevisionAsked = false;
+    std::uint64_t m_nRevision = 0;
 };
 
 }  // namespace engine

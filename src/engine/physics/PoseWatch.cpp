@@ -1,11 +1,23 @@
 #include "engine/physics/PoseWatch.h"
 
-#include "engine/core/GameObject.h"
+#include <cmath>
 
 namespace engine {
 
-unsigned PoseWatch::Compare(const GameObject& object, const GameObject* stop) const {
-    if (!m_bCaptured) return kMoved | kScaled | kReparented;
+namespace {
+
+bool IsNaN(Vector2 v) {
+    return std::isnan(v.x) || std::isnan(v.y);
+}
+
+}  // namespace
+
+bool PoseWatch::Link::HasNaN() const {
+    return IsNaN(position.XY()) || std::isnan(position.z) || std::isnan(rotation) || IsNaN(scale);
+}
+
+unsigned PoseWatch::CompareLinks(const GameObject& object, const GameObject* stop) const {
+    if (m_pObject == nullptr) return kMoved | kScaled | kReparented;
     unsigned change = kNone;
     std::size_t i = 0;
     for (const GameObject* o = &object; o != nullptr && o != stop; o = o->Parent(), ++i) {
@@ -25,10 +37,14 @@ unsigned PoseWatch::Compare(const GameObject& object, const GameObject* stop) co
 
 void PoseWatch::Capture(const GameObject& object, const GameObject* stop) {
     m_links.clear();
-    m_bCaptured = true;
+    m_pObject = &object;
+    m_bRevisionTells = true;
+    m_nRevision = object.transform().Revision();
     for (const GameObject* o = &object; o != nullptr && o != stop; o = o->Parent()) {
         const Transform& t = o->transform();
-        m_links.push_back({o, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
+        const Link link{o, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        if (link.HasNaN()) m_bRevisionTells = false;
+        m_links.push_back(link);
     }
 }
 

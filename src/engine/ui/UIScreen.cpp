@@ -47,25 +47,40 @@ T* ActiveComponent(const GameObject& object, bool UIKinds::*kind) {
     return nullptr;
 }
 
-// Visits the active widgets below an object with the panel state each is drawn in.
+// Visits the active widgets below an active object with the panel state each is drawn in.
+// The walk meets every active UI object each frame and most change no panel state, so the
+// state is passed on as it came unless a panel changes it, and inactive children are left
+// out before the call.
 template <class Visit>
-void VisitTree(const GameObject& object, PanelState state, bool isRoot, Visit& visit) {
-    if (!object.ActiveInHierarchy()) return;
+void VisitTree(const GameObject& object, const PanelState& above, bool isRoot, Visit& visit) {
     // A root further down is drawn on its own account.
     if (!isRoot && ActiveComponent<UIRoot>(object, &UIKinds::bRoot) != nullptr) return;
+    const PanelState* state = &above;
+    PanelState own;
     if (const UIPanel* panel = ActiveComponent<UIPanel>(object, &UIKinds::bPanel)) {
-        state.depth = panel->Depth();
-        state.alpha *= panel->Alpha();
+        own = above;
+        own.depth = panel->Depth();
+        own.alpha *= panel->Alpha();
         if (const auto clip = panel->ReferenceClip()) {
-            state.clip = state.clip ? state.clip->Intersect(*clip) : *clip;
+            own.clip = own.clip ? own.clip->Intersect(*clip) : *clip;
         }
+        state = &own;
     }
     for (const auto& c : object.Components()) {
         if (KindsOf(*c).bWidget && c->IsActiveAndEnabled())
-            visit(*static_cast<UIWidget*>(c.get()), state);
+            visit(*static_cast<UIWidget*>(c.get()), *state);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        VisitTree(*object.Child(i), state, false, visit);
+        const GameObject& child = *object.Child(i);
+        if (child.ActiveInHierarchy()) VisitTree(child, *state, false, visit);
+    }
+}
+
+template <class Visit>
+void VisitRoots(std::span<UIRoot* const> roots, Visit& visit) {
+    for (const UIRoot* root : roots) {
+        const GameObject& object = root->gameObject();
+        if (object.ActiveInHierarchy()) VisitTree(object, PanelState{}, true, visit);
     }
 }
 
@@ -108,7 +123,7 @@ std::vector<UIDrawItem> UIScreen::Collect(std::span<UIRoot* const> roots) {
     auto add = [&items](UIWidget& widget, const PanelState& state) {
         items.push_back({&widget, state.depth, state.alpha, state.clip});
     };
-    for (const UIRoot* root : roots) VisitTree(root->gameObject(), {}, true, add);
+    VisitRoots(roots, add);
     std::sort(items.begin(), items.end(), [](const UIDrawItem& a, const UIDrawItem& b) {
         return std::make_tuple(a.panelDepth, a.widget->Depth(), a.widget->Sequence()) <
                std::make_tuple(b.panelDepth, b.widget->Depth(), b.widget->Sequence());
@@ -129,7 +144,7 @@ UIWidget* UIScreen::Raycast(std::span<UIRoot* const> roots, Vector2 reference) {
         best = &widget;
         bestOrder = order;
     };
-    for (const UIRoot* root : roots) VisitTree(root->gameObject(), {}, true, hit);
+    VisitRoots(roots, hit);
     return best;
 }
 

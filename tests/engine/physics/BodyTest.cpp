@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "PhysicsFixture.h"
@@ -150,6 +151,60 @@ TEST_F(Bodies, SleepKinematicMovesAndStaticBodies) {
     const Vector2 stopped = Where(creature);
     RunSeconds(1.0f);
     EXPECT_EQ(Where(creature), stopped);
+}
+
+TEST_F(Bodies, OnlyAMoveThatStaysWakesASleepingBody) {
+    const struct {
+        const char* name;
+        std::function<void(GameObject& box, GameObject& holder)> change;
+        bool bWakes;
+    } cases[] = {
+        {"set to where it is",
+         [](GameObject& box, GameObject&) {
+             box.transform().LocalPosition(box.transform().LocalPosition());
+         },
+         false},
+        {"moved and moved back",
+         [](GameObject& box, GameObject&) {
+             const engine::Vector3 at = box.transform().LocalPosition();
+             box.transform().LocalPosition(at + engine::Vector3{1, 0, 0});
+             box.transform().LocalPosition(at);
+         },
+         false},
+        {"its holder turned and turned back",
+         [](GameObject&, GameObject& holder) {
+             holder.transform().LocalRotation(30.0f);
+             holder.transform().LocalRotation(0.0f);
+         },
+         false},
+        {"moved",
+         [](GameObject& box, GameObject&) {
+             box.transform().LocalPosition(box.transform().LocalPosition() +
+                                           engine::Vector3{1, 0, 0});
+         },
+         true},
+        {"its holder moved",
+         [](GameObject&, GameObject& holder) {
+             holder.transform().LocalPosition({0, 1, 0});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = Object("Holder", {0, 0});
+        GameObject& box = Box("Box", {0, 3});
+        box.SetParent(&holder);
+        RunFrames(2);
+        Body(box).Sleep();
+        RunFrames(1);
+        const Vector2 asleep = Where(box);
+        c.change(box, holder);
+        RunFrames(1);
+        EXPECT_EQ(!Body(box).IsSleeping(), c.bWakes);
+        EXPECT_EQ(Where(box) != asleep, c.bWakes);
+        engine::Destroy(&holder);
+        RunFrames(1);
+    }
 }
 
 TEST_F(Bodies, BadValuesAreRejectedWithAnErrorLine) {

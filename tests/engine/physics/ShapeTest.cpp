@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "PhysicsFixture.h"
@@ -67,6 +68,45 @@ TEST_F(Shapes, ScaleOffsetAndTurnOfTheObjectApply) {
     box.transform().LocalScale({4, 3});
     RunFrames(1);
     EXPECT_NEAR(FirstHitX(0), 2.0f, 1e-3);
+}
+
+TEST_F(Shapes, SceneryFollowsWhateverMovesAboveIt) {
+    // Stage > Block > Wall, the unit box of the wall first met at x = 1.5.
+    GameObject& stage = Object("Stage", {0, 0});
+    GameObject& block = Object("Block", {1, 0}, &stage);
+    GameObject& wall = Object("Wall", {1, 0}, &block);
+    wall.AddComponent<engine::BoxCollider2D>();
+    GameObject& elsewhere = Object("Elsewhere", {10, 0});
+    EXPECT_NEAR(FirstHitX(0), 1.5f, 1e-3);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        float expectedX;
+    } steps[] = {
+        {"the stage moves",
+         [&] {
+             stage.transform().LocalPosition({2, 0, 0});
+         },
+         3.5f},
+        {"the block scales",
+         [&] {
+             block.transform().LocalScale({2, 1});
+         },
+         4.0f},
+        {"the block turns half round", [&] { block.transform().LocalRotation(180.0f); }, 0.0f},
+        {"the block goes elsewhere", [&] { block.SetParent(&elsewhere, false); }, 8.0f},
+        {"the stage it left moves",
+         [&] {
+             stage.transform().LocalPosition({-30, 0, 0});
+         },
+         8.0f},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        RunFrames(1);
+        EXPECT_NEAR(FirstHitX(0), step.expectedX, 1e-3);
+    }
 }
 
 TEST_F(Shapes, AnEdgeStopsThingsFromBothSides) {
