@@ -27,18 +27,21 @@ class Transform {
 
     Vector3 LocalPosition() const { return m_localPosition; }
     void LocalPosition(Vector3 p) {
+        const bool bSame = p == m_localPosition;
         m_localPosition = p;
-        Moved();
+        if (!bSame) Moved();
     }
     float LocalRotation() const { return m_localRotation; }  // degrees about z
     void LocalRotation(float degrees) {
+        const bool bSame = degrees == m_localRotation;
         m_localRotation = degrees;
-        Moved();
+        if (!bSame) Moved();
     }
     Vector2 LocalScale() const { return m_localScale; }
     void LocalScale(Vector2 s) {
+        const bool bSame = s == m_localScale;
         m_localScale = s;
-        Moved();
+        if (!bSame) Moved();
     }
 
     Vector3 Position() const;
@@ -60,7 +63,8 @@ class Transform {
 
     GameObject& Owner() const { return m_owner; }
 
-    // The object moved or was put under another parent: what is kept is out of date.
+    // The object moved or was put under another parent: what is kept is out of date. Setting
+    // a value to what it already is moves nothing.
     void Moved();
     // A number that changes whenever this object or one above it moves, turns, scales or
     // changes parent after it was asked for, so that a watcher can tell with one comparison
