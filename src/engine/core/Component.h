@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,9 +55,9 @@ class Component : public Trackable {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() { m_nIdleHooks |= kIdleFixedUpdate; }
-    virtual void Update() { m_nIdleHooks |= kIdleUpdate; }
-    virtual void LateUpdate() { m_nIdleHooks |= kIdleLateUpdate; }
+    virtual void FixedUpdate() { m_nIdleHooks |= IdleBit(kFixedUpdateHook); }
+    virtual void Update() { m_nIdleHooks |= IdleBit(kUpdateHook); }
+    virtual void LateUpdate() { m_nIdleHooks |= IdleBit(kLateUpdateHook); }
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
@@ -74,10 +75,13 @@ class Component : public Trackable {
 
     void ResumeCoroutines();
 
-    static constexpr unsigned kIdleFixedUpdate = 1u, kIdleUpdate = 2u, kIdleLateUpdate = 4u;
+    // The hooks the frame loop calls on every running component, each from its own list.
+    enum FrameHook : std::size_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHooks };
+    static constexpr unsigned IdleBit(FrameHook hook) { return 1u << hook; }
 
     GameObject* m_owner = nullptr;
-    std::size_t m_slot = 0;  // index in the engine's component list
+    std::size_t m_slot = 0;                              // index in the engine's component list
+    std::array<std::size_t, kFrameHooks> m_hookSlots{};  // index in each hook's list
     unsigned m_nIdleHooks = 0;
     bool m_enabled = true;
     bool m_awoken = false;

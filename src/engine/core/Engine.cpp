@@ -233,9 +233,16 @@ void Engine::Register(Component& component) {
 }
 
 void Engine::Unregister(Component& component) {
-    if (component.m_slot < m_components.size() && m_components[component.m_slot] == &component) {
-        m_components[component.m_slot] = nullptr;
-        m_componentsDirty = true;
+    // A slot no longer holding the component (dropped from a hook list) is left as it is.
+    const auto leave = [&](std::vector<Component*>& list, std::size_t slot) {
+        if (slot < list.size() && list[slot] == &component) {
+            list[slot] = nullptr;
+            m_componentsDirty = true;
+        }
+    };
+    leave(m_components, component.m_slot);
+    for (std::size_t hook = 0; hook < Component::kFrameHooks; ++hook) {
+        leave(m_hookRunners[hook], component.m_hookSlots[hook]);
     }
 }
 
@@ -276,14 +283,19 @@ Engine::BuildScope::~BuildScope() {
 }
 
 template <class F>
-void Engine::ForEachRunning(unsigned idle, F&& hook) {
-    // Components added during the pass wait for the next one.
-    const std::size_t count = m_components.size();
+void Engine::ForEachRunning(Component::FrameHook hook, F&& call) {
+    std::vector<Component*>& runners = m_hookRunners[hook];
+    // Components started meanwhile wait for the next pass. A hook may destroy components
+    // or show itself idle: they leave gaps, closed between passes.
+    const std::size_t count = runners.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
-        if (c != nullptr && (c->m_nIdleHooks & idle) == 0 && c->m_started && c->m_enabled &&
-            !c->m_destroyPending && c->m_owner->m_activeInHierarchy) {
-            hook(*c);
+        Component* c = runners[i];
+        if (c == nullptr) continue;
+        if ((c->m_nIdleHooks & Component::IdleBit(hook)) != 0) {
+            runners[i] = nullptr;
+            m_componentsDirty = true;
+        } else if (c->m_enabled && !c->m_destroyPending && c->m_owner->m_activeInHierarchy) {
+            call(*c);
         }
     }
 }
@@ -291,12 +303,37 @@ void Engine::ForEachRunning(unsigned idle, F&& hook) {
 void Engine::StartPending() {
     // A component queued but disabled meanwhile is queued again when it is enabled.
     const auto queue = std::exchange(m_startQueue, {});
+    bool bJoined = false;
     for (const Ref<Component>& ref : queue) {
         Component* c = ref.Get();
         if (c != nullptr && !c->m_started && c->IsActiveAndEnabled() && !c->m_destroyPending) {
             c->m_started = true;
+            // Before Start, which may already destroy it.
+            JoinHookRunners(*c);
+            bJoined = true;
             c->Start();
         }
+    }
+    if (bJoined) TidyHookRunners();
+}
+
+void Engine::JoinHookRunners(Component& component) {
+    for (std::size_t hook = 0; hook < Component::kFrameHooks; ++hook) {
+        component.m_hookSlots[hook] = m_hookRunners[hook].size();
+        m_hookRunners[hook].push_back(&component);
+    }
+}
+
+void Engine::TidyHookRunners() {
+    // Slots follow the order components were added in, and compaction keeps that order.
+    const auto bySlot = [](const Component* a, const Component* b) {
+        return a->m_slot < b->m_slot;
+    };
+    for (std::size_t hook = 0; hook < Component::kFrameHooks; ++hook) {
+        std::vector<Component*>& runners = m_hookRunners[hook];
+        std::erase(runners, nullptr);
+        std::sort(runners.begin(), runners.end(), bySlot);
+        for (std::size_t i = 0; i < runners.size(); ++i) runners[i]->m_hookSlots[hook] = i;
     }
 }
 
@@ -305,7 +342,7 @@ void Engine::RunFixedSteps() {
     while (m_time.fixedTime + step <= m_time.time + 1e-7) {
         m_time.fixedTime += step;
         m_time.inFixedStep = true;
-        ForEachRunning(Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         for (EngineSystem* system : m_systems) system->FixedStep(m_time.fixedDeltaTime);
         m_time.inFixedStep = false;
     }
@@ -324,7 +361,7 @@ void Engine::Frame(double realSeconds) {
     StartPending();
     RunFixedSteps();
     StartPending();
-    ForEachRunning(Component::kIdleUpdate, [](Component& c) { c.Update(); });
+    ForEachRunning(Component::kUpdateHook, [](Component& c) { c.Update(); });
 
     const std::size_t owners = m_sequenceOwners.size();
     for (std::size_t i = 0; i < owners; ++i) {
@@ -334,7 +371,7 @@ void Engine::Frame(double realSeconds) {
         }
     }
 
-    ForEachRunning(Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
+    ForEachRunning(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     for (EngineSystem* system : m_systems) system->Draw();
     EndOfFrame();
 }
@@ -398,6 +435,7 @@ void Engine::CompactComponents() {
     std::erase_if(m_sequenceOwners, [](const Ref<Component>& c) { return !c; });
     std::erase(m_components, nullptr);
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = i;
+    TidyHookRunners();
     m_componentsDirty = false;
 }
 

@@ -6,6 +6,7 @@
 // requested scene load.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,10 +133,15 @@ class Engine {
     void Wake(Component& component);         // Awake if needed, OnEnable if enabled
     void RunOnEnable(Component& component);  // OnEnable, and Start queued if it has not run
     void StartPending();
+    // A started component joins the hook lists; tidying closes their gaps and puts them
+    // back in the order of m_components.
+    void JoinHookRunners(Component& component);
+    void TidyHookRunners();
     void RunFixedSteps();
-    // Runs the hook on every running component that has not shown it idle.
+    // Runs the hook on every running component of its list, and drops from the list those
+    // that have shown it idle.
     template <class F>
-    void ForEachRunning(unsigned idle, F&& hook);
+    void ForEachRunning(Component::FrameHook hook, F&& call);
     void EndOfFrame();
     void DestroyTree(GameObject& object);
     void DestroyNow(GameObject& object);
@@ -158,7 +164,10 @@ class Engine {
     TemplateRegistry m_templates;
     ComponentRegistry m_componentTypes;
     std::vector<Component*> m_components;
-    bool m_componentsDirty = false;
+    // For each frame hook, the started components not yet shown idle in it, in the order
+    // of m_components: a pass walks only those that may do something, in the same order.
+    std::array<std::vector<Component*>, Component::kFrameHooks> m_hookRunners;
+    bool m_componentsDirty = false;  // the lists above hold gaps
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     int m_buildDepth = 0;

@@ -148,3 +148,82 @@ TEST(FrameOrder, TemplateTreeWakesWhole) {
     EXPECT_EQ(engine::Instantiate("Prefabs/Missing"), nullptr);
     EXPECT_TRUE(log.Contains("template not found : Prefabs/Missing"));
 }
+
+namespace {
+
+// The journal entries of one hook, in the order the components got it.
+Journal Only(const Journal& journal, const std::string& hook) {
+    Journal found;
+    for (const std::string& entry : journal) {
+        if (entry.ends_with("." + hook)) found.push_back(entry.substr(0, entry.find('.')));
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(FrameOrder, HooksRunInTheOrderComponentsWereAddedWhateverTheyStartAfter) {
+    Journal journal;
+    testing_support::HeadlessGame game;
+    struct Quiet : engine::Component {};  // leaves every frame hook as it is
+    engine::NewObject("A").AddComponent<Recorder>(journal, "a");
+    engine::NewObject("Quiet").AddComponent<Quiet>();
+    auto* b = engine::NewObject("B").AddComponent<Recorder>(journal, "b");
+    engine::GameObject& late = engine::NewObject("Late");
+    late.SetActive(false);
+    late.AddComponent<Recorder>(journal, "late");
+    engine::NewObject("D").AddComponent<Recorder>(journal, "d");
+    game.RunFrames(2);
+
+    engine::Destroy(b);
+    game.RunFrames(1);
+    late.SetActive(true);
+    journal.clear();
+    game.RunFrames(1);
+    for (const char* hook : {"FixedUpdate", "Update", "LateUpdate"}) {
+        EXPECT_EQ(Only(journal, hook), (Journal{"a", "late", "d"})) << hook;
+    }
+
+    // Disabled for a while, a component comes back to its old place.
+    auto* a = engine::Find("A")->GetComponent<Recorder>();
+    a->Enabled(false);
+    game.RunFrames(1);
+    a->Enabled(true);
+    journal.clear();
+    game.RunFrames(1);
+    EXPECT_EQ(Only(journal, "Update"), (Journal{"a", "late", "d"}));
+}
+
+TEST(FrameOrder, HookLeftAsIsStopsOnlyThatHook) {
+    testing_support::HeadlessGame game;
+    struct LateOnly : engine::Component {
+        int nLate = 0;
+        void LateUpdate() override { ++nLate; }
+    };
+    auto* probe = engine::NewObject("Probe").AddComponent<LateOnly>();
+    game.RunFrames(3);
+    EXPECT_EQ(probe->nLate, 3);
+}
+
+TEST(FrameOrder, SceneReplacedFromAHookEndsThePassForTheOldScene) {
+    Journal journal;
+    testing_support::HeadlessGame game;
+    struct Loader : engine::Component {
+        void Update() override { gameObject().GetEngine().LoadSceneNow("Next"); }
+    };
+    game.Engine().RegisterScene("First", [&journal](engine::Scene&) {
+        engine::NewObject("Loader").AddComponent<Loader>();
+        engine::NewObject("After").AddComponent<Recorder>(journal, "old");
+    });
+    game.Engine().RegisterScene("Next", [&journal](engine::Scene&) {
+        engine::NewObject("Fresh").AddComponent<Recorder>(journal, "new");
+    });
+    ASSERT_TRUE(game.Engine().LoadSceneNow("First"));
+    journal.clear();
+    game.RunFrames(1);
+    EXPECT_EQ(journal, (Journal{"old.Start", "old.FixedUpdate", "old.OnDisable", "old.OnDestroy",
+                                "new.Awake", "new.OnEnable"}));
+    journal.clear();
+    game.RunFrames(1);
+    EXPECT_EQ(journal, (Journal{"new.Start", "new.FixedUpdate", "new.Update", "new.LateUpdate"}));
+}
