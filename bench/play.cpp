@@ -8,7 +8,8 @@
 // adds the drawing the headless game does on the null backend.
 //
 // Every measured frame is a flying frame: each attempt is played past its start unmeasured,
-// and a new attempt is set up (unmeasured) once one ends or has flown kAttemptFrames.
+// then flown until it ends or has flown kAttemptFrames. The benchmark's own time counts
+// whole attempts; the counters give the flying frames' figures.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "autopilot/HeadlessLevel.h"
@@ -36,6 +38,7 @@
 #include "engine/render/RenderSystem.h"
 #include "modes/GameScene.h"
 #include "modes/GameSettings.h"
+#include "stage/Move.h"
 #include "tables/TableManager.h"
 #include "tables/tbStage.h"
 
@@ -43,11 +46,11 @@ namespace {
 
 constexpr int kFramesPerSecond = 50;
 constexpr float kStep = 1.0f / kFramesPerSecond;
-constexpr int kFrames = 10000;
 // Frames played unmeasured at the start of each attempt: standing, the first shot, the
 // first swing.
 constexpr int kWarmUpFrames = 60;
 constexpr int kAttemptFrames = 1000;
+constexpr int kAttempts = 10;  // per benchmark run
 // The rhythm: the first press at kFirstPress, held kFirstHold, then presses held kHold with
 // kGap frames between a release and the next press.
 constexpr int kFirstPress = 5;
@@ -129,10 +132,55 @@ b2Body* BodyOf(const engine::Rigidbody2D* body) {
     return nullptr;
 }
 
+// The body carrying the object's shapes: its own, or the world's body for scenery.
+b2Body* BodyOf(const engine::GameObject& object) {
+    if (const auto* body = object.GetComponent<engine::Rigidbody2D>()) return BodyOf(body);
+    b2World& world = engine::PhysicsWorld::Get().World();
+    for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+        for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            const engine::Collider2D* collider = engine::ColliderOf(f);
+            if (collider != nullptr && &collider->gameObject() == &object) return b;
+        }
+    }
+    return nullptr;
+}
+
+// A stage part carried back and forth, as the stage's Move component carries it: towards an
+// end at a tenth of its speed in units a second, turning near it, placed anew each step.
+class BareMover {
+  public:
+    BareMover(const Move& move, b2Body& body)
+        : m_body(body),
+          m_toWorld(move.transBody->Parent() != nullptr
+                        ? move.transBody->Parent()->transform().LocalToWorld()
+                        : engine::Affine2{}),
+          m_ends(move.vPos),
+          m_vAt(move.transBody->transform().LocalPosition()),
+          m_nDir(move.m_nDir),
+          m_fStep(move.Speed * kStep / 10.0f) {}
+
+    void Step() {
+        if ((m_ends[m_nDir] - m_vAt).Magnitude() < Move::TURN_DISTANCE) m_nDir = 1 - m_nDir;
+        m_vAt = engine::Vector3::MoveTowards(m_vAt, m_ends[m_nDir], m_fStep);
+        const engine::Vector2 at = m_toWorld.Apply(m_vAt.XY());
+        m_body.SetTransform({at.x, at.y}, m_body.GetAngle());
+        if (m_body.GetType() != b2_staticBody) m_body.SetAwake(true);
+    }
+
+  private:
+    b2Body& m_body;
+    engine::Affine2 m_toWorld;  // the ends are local to the part's parent, which stays
+    std::array<engine::Vector3, 2> m_ends;
+    engine::Vector3 m_vAt;
+    int m_nDir;
+    float m_fStep;
+};
+
 // The creature's flight on the rhythm, done bare in Box2D on the attempt's world. It takes
 // over from the game's creature at the end of the warm-up: the game's rope spring is switched
 // off and this one's own joints and links take its place, built as the game builds them.
-// The rope from the warm-up's release is left to the world, hanging where it is.
+// The rope from the warm-up's release is left to the world, hanging where it is. The stage's
+// moving parts go on moving.
 class BareFlight {
   public:
     BareFlight()
@@ -156,6 +204,12 @@ class BareFlight {
         }
         spring.Enabled(false);
         FindHooks();
+        for (const Move* move : engine::Engine::Current().FindObjectsOfType<Move>()) {
+            if (move->m_bDead || !move->transPos1 || !move->transPos2 || !move->transBody) {
+                continue;
+            }
+            if (b2Body* body = BodyOf(*move->transBody)) m_movers.emplace_back(*move, *body);
+        }
         while (m_nextEvent < m_events.size() && m_events[m_nextEvent].frame < kWarmUpFrames) {
             ++m_nextEvent;
         }
@@ -188,6 +242,7 @@ class BareFlight {
                 rope.hold = nullptr;
             }
         }
+        for (BareMover& mover : m_movers) mover.Step();
         engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
         m_world.Step(kStep, world.VelocityIterations(), world.PositionIterations());
     }
@@ -318,98 +373,117 @@ class BareFlight {
     b2Vec2 m_vHold{};
     b2MouseJoint* m_spring = nullptr;
     std::deque<Rope> m_ropes;  // oldest first
+    std::vector<BareMover> m_movers;
 };
 
+// What attempts flew, and the time their flying frames took.
 struct Flights {
     int nAttempts = 0;
     int nFrames = 0;
     float fDistance = 0.0f;
+    double fSeconds = 0.0;
+    double fStepMs = 0.0;  // Box2D's own count of its steps
+    int nAwake = 0;        // awake moving bodies at the end of the last attempt
 
-    void Add(const Attempt& attempt) {
-        ++nAttempts;
-        nFrames += attempt.Frames();
-        fDistance += attempt.Distance();
-    }
+    double FrameSeconds() const { return nFrames > 0 ? fSeconds / nFrames : 0.0; }
+    // A rhythm that drops the creature early measures standing and falling, not flying.
+    bool Flew() const { return fDistance > 0.0f && nFrames >= nAttempts * kAttemptFrames / 4; }
 };
 
-// Seconds per frame of the bare peer, for the others' overhead; it runs first.
-double s_fPeerFrameSeconds = 0.0;
-
-// Runs kFrames frames of Flier over attempts, each attempt and its flier set up outside the
-// measured time; returns the measured seconds per frame, 0 when the creature did not fly.
-template <class Flier>
-double Fly(benchmark::State& state, bool bDrawn) {
-    const int nLevel = SixBlockLevel();
-    if (nLevel == 0) {
-        state.SkipWithError("no six-block stage in the stage table");
-        return 0.0;
-    }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration measured{};
-    Flights flights;
-    double fStepMs = 0.0;
-    auto attempt = std::make_unique<Attempt>(nLevel, bDrawn);
-    auto flier = std::make_unique<Flier>();
-    auto start = Clock::now();
-    for (auto _ : state) {
-        if (!attempt->Flying()) {
-            measured += Clock::now() - start;
-            state.PauseTiming();
-            flights.Add(*attempt);
-            flier.reset();  // its bodies go before the world does
-            attempt.reset();
-            attempt = std::make_unique<Attempt>(nLevel, bDrawn);
-            flier = std::make_unique<Flier>();
-            state.ResumeTiming();
-            start = Clock::now();
-        }
-        flier->Frame(attempt->NextFrame());
-        attempt->Flown();
-        fStepMs += engine::PhysicsWorld::Get().World().GetProfile().step;
-    }
-    measured += Clock::now() - start;
+int AwakeBodies() {
     int nAwake = 0;
     for (const b2Body* b = engine::PhysicsWorld::Get().World().GetBodyList(); b; b = b->GetNext()) {
         nAwake += b->IsAwake() && b->GetType() == b2_dynamicBody ? 1 : 0;
     }
-    state.counters["awake"] = nAwake;
-    state.counters["step_us"] = fStepMs * 1000.0 / state.iterations();
-    state.counters["bodies"] =
-        static_cast<double>(engine::PhysicsWorld::Get().World().GetBodyCount());
-    flights.Add(*attempt);
-    flier.reset();
-    // A rhythm that drops the creature early measures standing and falling, not flying.
-    if (flights.fDistance <= 0.0f || flights.nFrames < flights.nAttempts * kAttemptFrames / 4) {
-        state.SkipWithError("the creature does not fly on this rhythm");
-        return 0.0;
-    }
-    state.counters["x_real_time"] =
-        benchmark::Counter(1.0 / kFramesPerSecond, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["attempts"] = flights.nAttempts;
-    state.counters["x_per_s"] = flights.fDistance * kFramesPerSecond / flights.nFrames;
-    return std::chrono::duration<double>(measured).count() / flights.nFrames;
+    return nAwake;
 }
 
-void Overhead(benchmark::State& state, double fFrameSeconds) {
-    if (fFrameSeconds > 0.0 && s_fPeerFrameSeconds > 0.0) {
-        state.counters["overhead"] = fFrameSeconds / s_fPeerFrameSeconds;
+// Sets up one attempt and its flier unmeasured, then times its flying frames.
+template <class Flier>
+void FlyAttempt(int nLevel, bool bDrawn, Flights& flights) {
+    using Clock = std::chrono::steady_clock;
+    Attempt attempt(nLevel, bDrawn);
+    Flier flier;  // goes before the attempt: its bodies live in the attempt's world
+    const b2World& world = engine::PhysicsWorld::Get().World();
+    double fStepMs = 0.0;
+    const auto start = Clock::now();
+    while (attempt.Flying()) {
+        flier.Frame(attempt.NextFrame());
+        attempt.Flown();
+        fStepMs += world.GetProfile().step;
     }
+    flights.fSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    flights.fStepMs += fStepMs;
+    flights.nAwake = AwakeBodies();
+    ++flights.nAttempts;
+    flights.nFrames += attempt.Frames();
+    flights.fDistance += attempt.Distance();
+}
+
+void Report(benchmark::State& state, const Flights& flights, const char* prefix = "") {
+    const std::string p = prefix;
+    state.counters[p + "frame_us"] = flights.FrameSeconds() * 1e6;
+    state.counters[p + "step_us"] = flights.fStepMs * 1000.0 / std::max(flights.nFrames, 1);
+    state.counters[p + "x_real_time"] = 1.0 / kFramesPerSecond / flights.FrameSeconds();
+    state.counters[p + "x_per_s"] = flights.fDistance * kFramesPerSecond / flights.nFrames;
+    state.counters[p + "awake"] = flights.nAwake;
+}
+
+// Each iteration flies one attempt of kAttemptFrames frames with Flier.
+template <class Flier>
+void Fly(benchmark::State& state, bool bDrawn) {
+    const int nLevel = SixBlockLevel();
+    if (nLevel == 0) {
+        state.SkipWithError("no six-block stage in the stage table");
+        return;
+    }
+    Flights flights;
+    for (auto _ : state) FlyAttempt<Flier>(nLevel, bDrawn, flights);
+    if (!flights.Flew()) {
+        state.SkipWithError("the creature does not fly on this rhythm");
+        return;
+    }
+    Report(state, flights);
 }
 
 void BM_PeerBareBox2D(benchmark::State& state) {
-    s_fPeerFrameSeconds = Fly<BareFlight>(state, false);
+    Fly<BareFlight>(state, false);
 }
-BENCHMARK(BM_PeerBareBox2D)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerBareBox2D)->Iterations(kAttempts)->Unit(benchmark::kMillisecond);
 
 void BM_PlayLevel(benchmark::State& state) {
-    Overhead(state, Fly<EngineFrames>(state, false));
+    Fly<EngineFrames>(state, false);
 }
-BENCHMARK(BM_PlayLevel)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayLevel)->Iterations(kAttempts)->Unit(benchmark::kMillisecond);
 
 void BM_PlayLevelDrawn(benchmark::State& state) {
-    Overhead(state, Fly<EngineFrames>(state, true));
+    Fly<EngineFrames>(state, true);
 }
-BENCHMARK(BM_PlayLevelDrawn)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayLevelDrawn)->Iterations(kAttempts)->Unit(benchmark::kMillisecond);
+
+// The overhead: the level run against its peer, flown in turns attempt by attempt so that
+// both meet the same load on a shared machine.
+void BM_PlayLevelOverPeer(benchmark::State& state) {
+    const int nLevel = SixBlockLevel();
+    if (nLevel == 0) {
+        state.SkipWithError("no six-block stage in the stage table");
+        return;
+    }
+    Flights game;
+    Flights peer;
+    for (auto _ : state) {
+        FlyAttempt<BareFlight>(nLevel, false, peer);
+        FlyAttempt<EngineFrames>(nLevel, false, game);
+    }
+    if (!game.Flew() || !peer.Flew()) {
+        state.SkipWithError("the creature does not fly on this rhythm");
+        return;
+    }
+    Report(state, game);
+    Report(state, peer, "peer_");
+    state.counters["overhead"] = game.FrameSeconds() / peer.FrameSeconds();
+}
+BENCHMARK(BM_PlayLevelOverPeer)->Iterations(kAttempts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -112,7 +112,9 @@ void BackGround::LateUpdate() {
     for (std::size_t k = 0; k < allCreateSprite.size() && k < bounds.size(); ++k) {
         engine::GameObject* tile = allCreateSprite[k].Get();
         if (tile == nullptr) continue;
-        tile->transform().Position(
-            Wrap(tile->transform().Position(), bounds[k], {p.x, p.y}, nineImage));
+        const engine::Vector3 at = tile->transform().Position();
+        const engine::Vector3 wrapped = Wrap(at, bounds[k], {p.x, p.y}, nineImage);
+        // Set only when it wraps: setting it where it is would only round its local place.
+        if (wrapped != at) tile->transform().Position(wrapped);
     }
 }

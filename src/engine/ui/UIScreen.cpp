@@ -28,7 +28,7 @@ struct UIKinds {
 };
 
 const UIKinds& KindsOf(const Component& component) {
-    thread_local std::vector<std::pair<const std::type_info*, UIKinds>> known;
+    static std::vector<std::pair<const std::type_info*, UIKinds>> known;
     const std::type_info* type = &typeid(component);
     for (const auto& [t, kinds] : known) {
         if (t == type) return kinds;
