@@ -30,6 +30,7 @@
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "tables/tbStage.h"
+#include "ui/game/HudText.h"
 
 namespace {
 
@@ -69,10 +70,6 @@ void SetText(const engine::Ref<engine::UILabel>& label, const std::string& text,
 
 void SetFill(const engine::Ref<engine::UISprite>& sprite, float fAmount) {
     if (engine::UISprite* s = sprite.Get()) s->FillAmount(fAmount);
-}
-
-std::string Seconds(float fSeconds) {
-    return fmt::format("{:.2f}", fSeconds);
 }
 
 const char* ItemName(Item eItem) {
@@ -198,7 +195,7 @@ void GameScene::ResetRace() {
     SetText(labelRaceTime, "0.00", kClockCalm);
     SetFill(sprTimer, 1.0f);
     m_fMaxSpeed = 0.0f;
-    SetText(labelTimer, Seconds(m_fMaxTimer));
+    SetText(labelTimer, TwoDecimals(m_fMaxTimer));
     ClearItems();
 }
 
@@ -257,9 +254,9 @@ void GameScene::UpdateClock() {
     m_fRaceTimer = static_cast<float>(engine::Time::WallNow() - m_tStart);
     const float fRemain = m_fMaxTimer - m_fRaceTimer;
     const Color& color = fRemain < 2.0f ? kClockLast : fRemain < 5.0f ? kClockHurry : kClockCalm;
-    SetText(labelRaceTime, Seconds(m_fRaceTimer), color);
+    SetText(labelRaceTime, TwoDecimals(m_fRaceTimer), color);
     SetFill(sprTimer, m_fMaxTimer > 0.0f ? fRemain / m_fMaxTimer : 0.0f);
-    SetText(labelTimer, Seconds(fRemain));
+    SetText(labelTimer, TwoDecimals(fRemain));
 
     if (m_fMaxTimer < m_fRaceTimer) {
         if (ConsumeItem(Item::Timer)) {
@@ -267,7 +264,7 @@ void GameScene::UpdateClock() {
             return;
         }
         StopTekko();
-        SetText(labelRaceTime, Seconds(m_fMaxTimer));
+        SetText(labelRaceTime, TwoDecimals(m_fMaxTimer));
         SetText(labelTimer, "");
         Fail(true);
     }
@@ -296,7 +293,7 @@ void GameScene::UpdateSpeed(float fSpeedX) {
     m_fMaxSpeed = std::max(m_fMaxSpeed, fSpeedX);
     const float fShown = std::fabs(fSpeedX);
     const Color& color = fShown > 12.0f ? kSpeedTop : fShown > 8.0f ? kSpeedFast : Color::White();
-    SetText(labelRaceSpeed, Seconds(fShown), color);
+    SetText(labelRaceSpeed, TwoDecimals(fShown), color);
 }
 
 // ---- items ----
@@ -443,7 +440,7 @@ engine::Coroutine GameScene::coLevelSuccess(std::int64_t nTimeScore, bool& bFirs
     SetShown(m_Success.objButtons, false);
     for (const auto& star : m_Success.objCurStars) SetShown(star, false);
     SetShown(m_Success.objRoot, true);
-    SetText(m_Success.labelSpeed, Seconds(m_fMaxSpeed));
+    SetText(m_Success.labelSpeed, TwoDecimals(m_fMaxSpeed));
     PrefsManager::tryLevelBestSpeed(nStageId, m_fMaxSpeed);
 
     if (nStageNo >= data->LEVEL()) {
