@@ -48,21 +48,20 @@ UIPointer UIEventSystem::ReadPointer() const {
     return m_source ? m_source() : UIPointer::FromInput();
 }
 
-std::vector<UIRoot*> UIEventSystem::ServedRoots() const {
+std::span<UIRoot* const> UIEventSystem::ServedRoots() const {
+    m_served.clear();
     if (UIRoot* own = m_ownRoot.Get()) {
-        if (own->IsActiveAndEnabled()) return {own};
-        return {};
+        if (own->IsActiveAndEnabled()) m_served.push_back(own);
+        return m_served;
     }
-    std::vector<UIRoot*> roots;
     for (UIRoot* root : gameObject().GetEngine().Service<UIScreen>().Roots()) {
-        if (root->OwnEventSystem() == nullptr) roots.push_back(root);
+        if (root->OwnEventSystem() == nullptr) m_served.push_back(root);
     }
-    return roots;
+    return m_served;
 }
 
 UIWidget* UIEventSystem::Raycast(Vector2 reference) const {
-    const std::vector<UIRoot*> roots = ServedRoots();
-    return UIScreen::Raycast(std::span<UIRoot* const>(roots), reference);
+    return UIScreen::Raycast(ServedRoots(), reference);
 }
 
 bool UIEventSystem::IsPointerOver() const {

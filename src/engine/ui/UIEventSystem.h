@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -49,7 +50,9 @@ class UIEventSystem : public Component {
 
   private:
     UIPointer ReadPointer() const;
-    std::vector<UIRoot*> ServedRoots() const;
+    // The roots this system serves, in m_served: kept between frames so that asking costs no
+    // allocation.
+    std::span<UIRoot* const> ServedRoots() const;
     void Release(bool click, UIPointerTarget* over);
     void Cancel();
 
@@ -62,6 +65,7 @@ class UIEventSystem : public Component {
     bool m_bDragging = false;
     Vector2 m_vPressStart;
     Vector2 m_vLast;
+    mutable std::vector<UIRoot*> m_served;
 };
 
 }  // namespace engine
