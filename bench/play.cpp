@@ -2,10 +2,11 @@
 // flying on a steady press/release rhythm, set up the way the play tool and the autopilot
 // play it (engine, scripted input, physics, nothing drawn). The peer flies the creature on the
 // same rhythm in the very same physics world, bare in Box2D: its presses fasten a spring from
-// the hand to the first hookable surface up ahead and its releases leave the rope's links
-// falling, as the game's do, with no engine frame around the steps. The ratio of the two is
-// what the engine and the game's own per-frame work cost on top of the physics. A third run
-// adds the drawing the headless game does on the null backend.
+// the hand to the first hookable surface up ahead, its releases leave the rope's links
+// falling, and the stage's moving parts are carried along, as in the game, with no engine
+// frame around the steps. BM_PlayLevelOverPeer flies the two in turns, attempt by attempt;
+// its overhead counter is what the engine and the game's own per-frame work cost on top of
+// the physics. A further run adds the drawing the headless game does on the null backend.
 //
 // Every measured frame is a flying frame: each attempt is played past its start unmeasured,
 // then flown until it ends or has flown kAttemptFrames. The benchmark's own time counts
