@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/NumberText.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
 #include "engine/core/Engine.h"
@@ -151,7 +152,7 @@ void Attend::OnClickAttendSpin() {
 void Attend::OnFinishSpin() {
     const int nGold = AttendGold[static_cast<std::size_t>(m_nRewardIndex)];
     DataManager::instance()->IncreaseGold(nGold);
-    if (labelRewardGold) labelRewardGold->Text("+" + LobbyStyle::Thousands(nGold));
+    if (labelRewardGold) labelRewardGold->Text("+" + GroupThousands(nGold));
     ShowReward(true);
     if (objCloseBtn) objCloseBtn->SetActive(true);
     AnalyticsHelper::Attendance(nGold);

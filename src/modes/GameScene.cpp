@@ -8,6 +8,7 @@
 #include "app/CommonManager.h"
 #include "app/Global.h"
 #include "app/MsgBox.h"
+#include "app/NumberText.h"
 #include "app/SoundManager.h"
 #include "creature/EffectManager.h"
 #include "creature/TekkoAlone.h"
@@ -30,7 +31,6 @@
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "tables/tbStage.h"
-#include "ui/game/HudText.h"
 
 namespace {
 

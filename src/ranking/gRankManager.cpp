@@ -7,6 +7,7 @@
 
 #include "app/Global.h"
 #include "app/MsgBox.h"
+#include "app/NumberText.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
 #include "engine/core/Log.h"
@@ -22,19 +23,6 @@ constexpr std::int64_t kMaxPackedScore = (std::numeric_limits<std::int64_t>::max
 
 bool IsIndexPacked(int nRankNo) {
     return nRankNo >= kIndexPackFirst && nRankNo <= kIndexPackLast;
-}
-
-// "N0": thousands separated by commas.
-std::string GroupThousands(std::int64_t n) {
-    const std::uint64_t magnitude =
-        n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    const std::string digits = std::to_string(magnitude);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return n < 0 ? "-" + out : out;
 }
 
 }  // namespace

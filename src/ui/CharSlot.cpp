@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Global.h"
+#include "app/NumberText.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
 #include "engine/core/Engine.h"
@@ -94,7 +95,7 @@ void CharSlot::UpdateSlot() {
         CharPortrait::Build(*sprChar, "Portrait", pChar->szImage, kPortraitSize, 4);
         m_strShownImage = pChar->szImage;
     }
-    if (labelPrice) labelPrice->Text(LobbyStyle::Thousands(pChar->nPrice));
+    if (labelPrice) labelPrice->Text(GroupThousands(pChar->nPrice));
     if (objCoin) objCoin->SetActive(true);
     if (btnBuy) btnBuy->gameObject().SetActive(!bOwned);
     if (btnEquip) btnEquip->gameObject().SetActive(bOwned && !bEquipped);

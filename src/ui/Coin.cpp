@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/NumberText.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/TweenAlpha.h"
@@ -55,7 +56,7 @@ void Coin::OnDestroy() {
 }
 
 void Coin::UpdateGold() {
-    if (labelMyGold) labelMyGold->Text(LobbyStyle::Thousands(DataManager::instance()->GOLD()));
+    if (labelMyGold) labelMyGold->Text(GroupThousands(DataManager::instance()->GOLD()));
 }
 
 void Coin::OnActionUpdateGold(int nGold) {
@@ -70,7 +71,7 @@ engine::Coroutine Coin::coPopup(int nGold) {
     co_await engine::WaitForSeconds{kPopupDelay};
     engine::UILabel* label = nGold <= 0 ? labelConsumeGold.Get() : labelGainGold.Get();
     if (label != nullptr) {
-        label->Text((nGold <= 0 ? "-" : "+") + LobbyStyle::Thousands(std::llabs(nGold)));
+        label->Text((nGold <= 0 ? "-" : "+") + GroupThousands(std::llabs(nGold)));
         engine::GameObject& popup = label->gameObject();
         popup.transform().LocalPosition(kPopupAt);
         popup.SetActive(true);

@@ -78,13 +78,3 @@ engine::UISprite* LobbyStyle::StarRow(GameObject& parent, const std::string& nam
     row->Depth(depth);
     return row;
 }
-
-std::string LobbyStyle::Thousands(std::int64_t nValue) {
-    const std::string digits = std::to_string(std::llabs(nValue));
-    std::string text = nValue < 0 ? "-" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return text;
-}

@@ -33,7 +33,4 @@ class LobbyStyle {
     static engine::UISprite* StarRow(engine::GameObject& parent, const std::string& name,
                                      engine::Vector2 at, float starSize, const engine::Color& color,
                                      int depth);
-
-    // 1234567 as "1,234,567".
-    static std::string Thousands(std::int64_t nValue);
 };

@@ -130,9 +130,6 @@ void Review::OnClickRate() {
     if (m_nStarCount < 1 || m_nStarCount > MAX_STAR) return;
     AnalyticsHelper::Review(m_nStarCount);
     const bool bKorean = Global::IsKoreanLang();
-    if (bKorean && labelTitle) {
-        labelTitle->Text(GameString::instance()->GetString(eString::REVIEW_TITLE));
-    }
     if (m_nStarCount == MAX_STAR) {
         RemoteManager::instance()->OpenMyMarket();
         OnClickOk();

@@ -1,4 +1,4 @@
-#include "ui/game/HudText.h"
+#include "app/NumberText.h"
 
 #include <fmt/format.h>
 
@@ -18,4 +18,17 @@ std::string TwoDecimals(float fValue) {
     *p++ = static_cast<char>('0' + n % 100 / 10);
     *p++ = static_cast<char>('0' + n % 10);
     return {text, p};
+}
+
+std::string GroupThousands(std::int64_t nValue) {
+    const std::uint64_t magnitude = nValue < 0
+                                        ? std::uint64_t{0} - static_cast<std::uint64_t>(nValue)
+                                        : static_cast<std::uint64_t>(nValue);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = nValue < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }

@@ -5,9 +5,9 @@
 #include <limits>
 #include <random>
 
-#include "ui/game/HudText.h"
+#include "app/NumberText.h"
 
-TEST(HudText, TwoDecimalsPrintsWhatTheGeneralFormatterPrints) {
+TEST(NumberText, TwoDecimalsPrintsWhatTheGeneralFormatterPrints) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const struct {
         float fValue;
