@@ -371,6 +371,16 @@ int PrefsManager::GetLevelBestStar(int nStageId) {
     return EncyptGetInt(LevelKey(KEY_DB_nLEVEL_STAR_, nStageId), 0);
 }
 
+std::array<int, 6> PrefsManager::ClearedStarCounts(int nLevel) {
+    std::array<int, 6> counts{};
+    for (int nStageNo = 1; nStageNo < nLevel; ++nStageNo) {
+        if (const auto stage = TableManager::instance()->GetTbStage(nStageNo)) {
+            ++counts[static_cast<std::size_t>(std::clamp(GetLevelBestStar(stage->nStageId), 0, 5))];
+        }
+    }
+    return counts;
+}
+
 void PrefsManager::ClearLevelBestStar() {
     ClearLevelBestStar([](int nStageNo) -> std::optional<int> {
         const auto stage = TableManager::instance()->GetTbStage(nStageNo);

@@ -150,6 +150,9 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     static std::string GetLevelBestSpeedString(int nStageId);
     static void SetLevelBestStar(int nStageId, int nStar);
     static int GetLevelBestStar(int nStageId);
+    // Over the cleared stages 1 .. nLevel - 1 of the stage table, how many hold each best
+    // star count: entry k counts the stages with k stars (stored counts clamped to 0..5).
+    static std::array<int, 6> ClearedStarCounts(int nLevel);
     // Deletes the best stars of the playable stages 1 .. MAX_LEVEL - 1; stageIdOf gives a
     // stage number's id in the stage table, or nothing when the table has no such stage.
     static void ClearLevelBestStar(

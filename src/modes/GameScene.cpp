@@ -554,15 +554,7 @@ void GameScene::OnActionFullAdClosed() {
 }
 
 void GameScene::SubmitLevelStar() {
-    const TableManager* tables = TableManager::instance();
-    std::array<int, 6> counts{};
-    const int nLevel = DataManager::instance()->LEVEL();
-    for (int nStageNo = 1; nStageNo < nLevel; ++nStageNo) {
-        const auto stage = tables->GetTbStage(nStageNo);
-        if (!stage) continue;
-        const int nStar = std::clamp(PrefsManager::GetLevelBestStar(stage->nStageId), 0, 5);
-        if (nStar > 0) ++counts[static_cast<std::size_t>(nStar)];
-    }
+    const auto counts = PrefsManager::ClearedStarCounts(DataManager::instance()->LEVEL());
     gRankManager::instance()->SubmitScore(gRankManager::LEVEL_STAR_RANKNO,
                                           gRankManager::StarValue(counts));
 }

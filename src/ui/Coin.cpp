@@ -48,11 +48,12 @@ Coin* Coin::Build(engine::GameObject& parent) {
 
 void Coin::Awake() {
     UpdateGold();
-    m_nGoldId = DataManager::ActionUpdateGold.Subscribe([this](int n) { OnActionUpdateGold(n); });
+    m_goldUpdates = engine::Subscription(DataManager::ActionUpdateGold,
+                                         [this](int n) { OnActionUpdateGold(n); });
 }
 
 void Coin::OnDestroy() {
-    DataManager::ActionUpdateGold.Unsubscribe(m_nGoldId);
+    m_goldUpdates.Reset();
 }
 
 void Coin::UpdateGold() {

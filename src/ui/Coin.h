@@ -30,6 +30,6 @@ class Coin : public engine::Component {
   private:
     engine::Coroutine coPopup(int nGold);
 
-    engine::SubscriptionId m_nGoldId = 0;
+    engine::Subscription m_goldUpdates;
     engine::CoroutineId m_nPopup = 0;
 };

@@ -152,7 +152,7 @@ void LevelPanel::OnEnable() {
 }
 
 void LevelPanel::OnDestroy() {
-    StopWaitingForService();
+    m_serviceConnected.Reset();
 }
 
 void LevelPanel::UpdateInfo() {
@@ -165,7 +165,6 @@ void LevelPanel::UpdateInfo() {
     // stage number where it was reached.
     float fBestSpeed = 0.0f;
     int nBestStage = 0;
-    std::array<int, LevelSlot::MAX_STARS> counts{};
     for (int nStage = 1; nStage <= nLevel; ++nStage) {
         const std::shared_ptr<tbStage> pStage = tables->GetTbStage(nStage);
         if (!pStage) continue;
@@ -174,9 +173,6 @@ void LevelPanel::UpdateInfo() {
             fBestSpeed = fSpeed;
             nBestStage = nStage;
         }
-        if (nStage == nLevel) continue;  // not cleared yet
-        const int nStar = std::clamp(PrefsManager::GetLevelBestStar(pStage->nStageId), 0, 5);
-        if (nStar > 0) ++counts[static_cast<std::size_t>(nStar - 1)];
     }
     if (m_Info.labelPlay) {
         m_Info.labelPlay->Text(
@@ -184,8 +180,9 @@ void LevelPanel::UpdateInfo() {
                         PrefsManager::LEVEL_PLAY_SUCCESS(), PrefsManager::LEVEL_PLAY_TOTAL(),
                         fBestSpeed, nBestStage));
     }
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        if (m_Info.labelStars[i]) m_Info.labelStars[i]->Text(std::to_string(counts[i]));
+    const auto counts = PrefsManager::ClearedStarCounts(nLevel);
+    for (std::size_t i = 0; i < m_Info.labelStars.size(); ++i) {
+        if (m_Info.labelStars[i]) m_Info.labelStars[i]->Text(std::to_string(counts[i + 1]));
     }
 }
 
@@ -198,21 +195,15 @@ void LevelPanel::OnClickRank(GameObject* obj) {
         return;
     }
     MsgBox::instance()->ShowStatusBar(eString::SERVICE_LOGIN, 1.5f);
-    if (m_nConnectedId == 0) {
-        m_nConnectedId = GameServiceManager::ActionServiceConnected.Subscribe(
-            [this] { OnActionServiceConnected(); });
+    if (!m_serviceConnected.Active()) {
+        m_serviceConnected = engine::Subscription(GameServiceManager::ActionServiceConnected,
+                                                  [this] { OnActionServiceConnected(); });
     }
 }
 
 void LevelPanel::OnActionServiceConnected() {
-    StopWaitingForService();
+    m_serviceConnected.Reset();
     OpenRankPanel();
-}
-
-void LevelPanel::StopWaitingForService() {
-    if (m_nConnectedId == 0) return;
-    GameServiceManager::ActionServiceConnected.Unsubscribe(m_nConnectedId);
-    m_nConnectedId = 0;
 }
 
 void LevelPanel::OpenRankPanel() {
@@ -222,7 +213,7 @@ void LevelPanel::OpenRankPanel() {
 }
 
 void LevelPanel::OnClickClose() {
-    StopWaitingForService();
+    m_serviceConnected.Reset();
     gameObject().SetActive(false);
     RemoteManager::instance()->ShowRemotePanel();
 }

@@ -53,7 +53,6 @@ class LevelPanel : public engine::Component {
 
   private:
     void ScrollToLastStage();
-    void StopWaitingForService();
 
-    engine::SubscriptionId m_nConnectedId = 0;
+    engine::Subscription m_serviceConnected;  // while waiting for a sign-in
 };

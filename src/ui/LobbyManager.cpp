@@ -185,9 +185,8 @@ void LobbyManager::Start() {
     StageManager::instance()->ClearStage(false);
     SoundManager::instance()->PlayBgm("Lobby");
     AdsManager::instance()->ShowBandBanner();
-    m_nTicketId =
-        DataManager::ActionUpdateTicket.Subscribe([this](bool b) { OnActionUpdateTicket(b); });
-    m_bSubscribed = true;
+    m_ticketUpdates = engine::Subscription(DataManager::ActionUpdateTicket,
+                                           [this](bool b) { OnActionUpdateTicket(b); });
     InitQuest();
     ShowProgress();
     ReopenPanel();
@@ -237,17 +236,16 @@ engine::Coroutine LobbyManager::coOpenLater(void (LobbyManager::*open)()) {
 
 void LobbyManager::OnDestroy() {
     if (AdsManager::HasInstance()) AdsManager::instance()->HideBanners();
-    if (m_bSubscribed) DataManager::ActionUpdateTicket.Unsubscribe(m_nTicketId);
+    m_ticketUpdates.Reset();
 }
 
 void LobbyManager::ShowProgress() {
     if (!labelProgress) return;
     const int nLevel = DataManager::instance()->LEVEL();
+    const auto counts = PrefsManager::ClearedStarCounts(nLevel);
     int nStars = 0;
-    for (int nStage = 1; nStage < nLevel; ++nStage) {
-        if (const std::shared_ptr<tbStage> pStage = TableManager::instance()->GetTbStage(nStage)) {
-            nStars += std::clamp(PrefsManager::GetLevelBestStar(pStage->nStageId), 0, 5);
-        }
+    for (std::size_t nStar = 1; nStar < counts.size(); ++nStar) {
+        nStars += static_cast<int>(nStar) * counts[nStar];
     }
     labelProgress->Text(fmt::format("Stage {0} of {1}   [FFC83D]{2}[-] stars", nLevel,
                                     GameSettings::MAX_LEVEL, nStars));

@@ -111,7 +111,6 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
 
     static inline std::string s_strOpenAtStart;
 
-    engine::SubscriptionId m_nTicketId = 0;
-    bool m_bSubscribed = false;
+    engine::Subscription m_ticketUpdates;
     int m_nDressedChar = 0;
 };
