@@ -1,21 +1,10 @@
 #include "app/LaunchOptions.h"
 
 #include <fmt/format.h>
-#include <charconv>
 
+#include "app/NumberText.h"
 #include "modes/GameSettings.h"
 #include "ui/LobbyManager.h"
-
-namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-}  // namespace
 
 bool LaunchOptions::IsProfileName(const std::string& name) {
     if (name.empty() || name.size() > 32) return false;

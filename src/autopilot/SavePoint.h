@@ -26,8 +26,6 @@ class SavePoint {
     SavePoint(const SavePoint&) = delete;
     SavePoint& operator=(const SavePoint&) = delete;
 
-    // The attempt where it is paused.
-    const LevelOutcome& Here() const { return m_here; }
     // Plays the events from here as HeadlessLevel::Play does (frames counted from the
     // attempt's first frame). A copy that fails to report gives an ended run.
     LevelOutcome Try(const std::vector<engine::ScriptedInputEvent>& events, int nStopFrame);

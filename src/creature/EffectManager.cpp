@@ -84,9 +84,3 @@ void EffectManager::QuestOk(const engine::Transform& transTekko, const engine::V
 void EffectManager::OnFinishQuestOkffect() {
     if (engine::GameObject* mark = objQuestOk.Get()) mark->SetActive(false);
 }
-
-void EffectManager::OnReleaseEffect(engine::GameObject* obj) {
-    if (obj == nullptr) return;
-    obj->SetActive(false);
-    obj->SetParent(transCloneRoot.Get());
-}

@@ -47,7 +47,6 @@ class EffectManager : public SceneSingleton<EffectManager> {
     // Flies the marker from over the creature, in the overlay camera's space, to vTarget.
     void QuestOk(const engine::Transform& transTekko, const engine::Vector3& vTarget);
     void OnFinishQuestOkffect();
-    void OnReleaseEffect(engine::GameObject* obj);
 
     const ObjectPool& CoinPool() const { return m_poolCoin; }
     const ObjectPool& ItemPool() const { return m_poolItem; }

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Animator.h"
 
 ObjectPool::ObjectPool(const std::string& baseObj, int nCount, engine::GameObject* parent) {
     Init(baseObj, nCount, parent);
@@ -53,13 +52,4 @@ void ObjectPool::freeObject(engine::GameObject* obj) {
 
 void ObjectPool::ClearAllInstance() {
     for (const auto& copy : _objectList) freeObject(copy.Get());
-}
-
-void ObjectPool::DisableAllInstance() {
-    for (const auto& copy : _objectList) {
-        if (!copy) continue;
-        if (auto* animator = copy->GetComponentInChildren<engine::Animator>(true)) {
-            animator->Enabled(false);
-        }
-    }
 }

@@ -31,8 +31,6 @@ class ObjectPool {
     // Back to its pool: deactivated.
     static void freeObject(engine::GameObject* obj);
     void ClearAllInstance();
-    // Stops the animator of every copy.
-    void DisableAllInstance();
     // Every copy made, in creation order; a copy destroyed by other code reads empty.
     const std::vector<engine::Ref<engine::GameObject>>& GetItemEnumerator() const {
         return _objectList;

@@ -109,9 +109,8 @@ void Tekko::StartFly() {
 
 void Tekko::FlyBody(bool bFly) {
     if (bFly) {
-        m_bFlyStarted = true;
-        if (!m_bFlightPrepared) {
-            m_bFlightPrepared = true;
+        if (!m_bFlyStarted) {
+            m_bFlyStarted = true;
             CreateGrapMark();
             GameSettings* settings = GameSettings::instance();
             settings->IS_RACEING(true);

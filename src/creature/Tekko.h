@@ -111,7 +111,6 @@ class Tekko : public engine::Component {
     float Height() const { return m_fHeight; }
     float GrapTimer() const { return m_fGrapTimer; }
     bool FlyStarted() const { return m_bFlyStarted; }
-    bool MultiPlay() const { return m_bMultiPlay; }
     bool Dust() const { return m_bDust; }
     // The rope is out and holding.
     bool IsGrappling() const;
@@ -156,9 +155,8 @@ class Tekko : public engine::Component {
     engine::Vector2 m_vAngle{0.0f, 1.0f};
     float m_fHeight = 0.0f;
     float m_fGrapTimer = 0.0f;
-    bool m_bFlyStarted = false;
     // The first flight has set up the run (the mark, the race flag, underwater physics).
-    bool m_bFlightPrepared = false;
+    bool m_bFlyStarted = false;
     bool m_bActive = false;
     bool m_bMultiPlay = false;
     engine::Vector2 m_vLastSpeed;

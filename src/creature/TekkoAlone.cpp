@@ -7,7 +7,6 @@
 
 void TekkoAlone::iSetTekko(Tekko& tekko) {
     m_Tekko = &tekko;
-    IS_ACTIVE = tekko.IS_ACTIVE();
     tekko.InitSet(DataManager::instance()->EQUIP_CHAR(), 0.0f);
 }
 

@@ -23,9 +23,6 @@
 #include "engine/physics/TargetJoint2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIGrid.h"
 #include "tables/TableManager.h"
 

@@ -201,7 +201,6 @@ class GameScene : public SceneSingleton<GameScene> {
     void CreateTekko();
     void ToggleItem(Item eItem, bool bOn);
     void RefreshItemIcons();
-    void SetButtonsShown(bool bShown);
     void StartResult(engine::Coroutine coroutine);
     void StopResult();
     engine::Coroutine coStart();

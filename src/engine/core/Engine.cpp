@@ -326,13 +326,17 @@ void Engine::JoinHookRunners(Component& component) {
 
 void Engine::TidyHookRunners() {
     // Slots follow the order components were added in, and compaction keeps that order.
+    // Starters mostly join in that order too; only one added early and started late needs
+    // the sort.
     const auto bySlot = [](const Component* a, const Component* b) {
         return a->m_slot < b->m_slot;
     };
     for (std::size_t hook = 0; hook < Component::kFrameHooks; ++hook) {
         std::vector<Component*>& runners = m_hookRunners[hook];
         std::erase(runners, nullptr);
-        std::sort(runners.begin(), runners.end(), bySlot);
+        if (!std::is_sorted(runners.begin(), runners.end(), bySlot)) {
+            std::sort(runners.begin(), runners.end(), bySlot);
+        }
         for (std::size_t i = 0; i < runners.size(); ++i) runners[i]->m_hookSlots[hook] = i;
     }
 }

@@ -84,6 +84,12 @@ void VisitRoots(std::span<UIRoot* const> roots, Visit& visit) {
     }
 }
 
+// Widgets are drawn by panel depth, then widget depth, then creation.
+using DrawKey = std::tuple<int, int, std::uint64_t>;
+DrawKey DrawOrder(int panelDepth, const UIWidget& widget) {
+    return {panelDepth, widget.Depth(), widget.Sequence()};
+}
+
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.width, b.x + b.width);
@@ -125,8 +131,7 @@ std::vector<UIDrawItem> UIScreen::Collect(std::span<UIRoot* const> roots) {
     };
     VisitRoots(roots, add);
     std::sort(items.begin(), items.end(), [](const UIDrawItem& a, const UIDrawItem& b) {
-        return std::make_tuple(a.panelDepth, a.widget->Depth(), a.widget->Sequence()) <
-               std::make_tuple(b.panelDepth, b.widget->Depth(), b.widget->Sequence());
+        return DrawOrder(a.panelDepth, *a.widget) < DrawOrder(b.panelDepth, *b.widget);
     });
     return items;
 }
@@ -134,10 +139,10 @@ std::vector<UIDrawItem> UIScreen::Collect(std::span<UIRoot* const> roots) {
 UIWidget* UIScreen::Raycast(std::span<UIRoot* const> roots, Vector2 reference) {
     // The topmost is the last in drawing order: no list to sort, only the best so far.
     UIWidget* best = nullptr;
-    std::tuple<int, int, std::uint64_t> bestOrder;
+    DrawKey bestOrder;
     auto hit = [&](UIWidget& widget, const PanelState& state) {
         if (!widget.RaycastTarget()) return;
-        const auto order = std::make_tuple(state.depth, widget.Depth(), widget.Sequence());
+        const DrawKey order = DrawOrder(state.depth, widget);
         if (best != nullptr && order < bestOrder) return;
         if (state.clip && !state.clip->Contains(reference)) return;
         if (!widget.Contains(reference)) return;

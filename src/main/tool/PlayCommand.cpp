@@ -4,7 +4,6 @@
 // seed always give the same line.
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NumberText.h"
 #include "autopilot/HeadlessLevel.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
@@ -37,13 +37,6 @@ constexpr const char* kUsage =
 int BadUsage(const std::string& why) {
     std::fprintf(stderr, "tekko-tool play: %s\n", why.c_str());
     return kToolBadUsage;
-}
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end;
 }
 
 // The presses and releases of an input script; false with the reason for a bad line.

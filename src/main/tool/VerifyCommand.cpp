@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/NumberText.h"
 #include "autopilot/AutoPilot.h"
 #include "autopilot/ForkedJobs.h"
 #include "autopilot/LevelTrial.h"
@@ -40,13 +40,6 @@ constexpr const char* kUsage =
 int BadUsage(const std::string& why) {
     std::fprintf(stderr, "tekko-tool verify: %s\n", why.c_str());
     return kToolBadUsage;
-}
-
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end;
 }
 
 // "1-96", "3,7,10-12": the stage numbers in the order given.
