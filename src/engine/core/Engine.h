@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -175,10 +174,9 @@ class Engine {
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<Component>> m_sequenceOwners;  // components that have run a sequence
     std::vector<EngineSystem*> m_systems;
-    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> m_services;
-    // The same services by a number each type draws on first use, so that the many
-    // look-ups of a frame neither hash nor compare type names.
-    std::vector<EngineService*> m_servicesByIndex;
+    // The services by a number each type draws on first use, so that the many look-ups of
+    // a frame neither hash nor compare type names.
+    std::vector<std::unique_ptr<EngineService>> m_services;
 
     static std::size_t NextServiceIndex();
     template <class T>
@@ -191,14 +189,13 @@ class Engine {
 template <class T>
 T& Engine::Service() {
     const std::size_t index = ServiceIndex<T>();
-    if (index < m_servicesByIndex.size() && m_servicesByIndex[index] != nullptr) {
-        return static_cast<T&>(*m_servicesByIndex[index]);
+    if (index >= m_services.size() || m_services[index] == nullptr) {
+        // Made before its slot is taken: a service may ask for others while it is made.
+        auto service = std::make_unique<T>();
+        if (index >= m_services.size()) m_services.resize(index + 1);
+        m_services[index] = std::move(service);
     }
-    auto& slot = m_services[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_unique<T>();
-    if (index >= m_servicesByIndex.size()) m_servicesByIndex.resize(index + 1, nullptr);
-    m_servicesByIndex[index] = slot.get();
-    return static_cast<T&>(*slot);
+    return static_cast<T&>(*m_services[index]);
 }
 
 template <class T>

@@ -21,6 +21,12 @@ class Renderer : public Component {
     // Draws this renderer's part of the frame.
     virtual void Render(FrameContext& frame) = 0;
 
+  protected:
+    // A textured rectangle from lo to hi in local units, u running from u0 on its left edge
+    // to u1 on its right. A backend that draws no pixels gets its triangles only.
+    void DrawQuad(FrameContext& frame, TextureHandle texture, Vector2 lo, Vector2 hi, float u0,
+                  float u1, Color color) const;
+
   private:
     std::string m_strSortingLayer = "Default";
     int m_nSortingOrder = 0;

@@ -28,16 +28,8 @@ void TextMesh::Render(FrameContext& frame) {
     if (!m_texture.Valid() || m_texture.height <= 0 || m_fCharacterSize <= 0.0f) return;
     const float height = m_fCharacterSize;
     const float width = height * static_cast<float>(m_texture.width) / m_texture.height;
-    const Vector2 lo{-0.5f * width, -0.5f * height};
-    const Vector2 hi{0.5f * width, 0.5f * height};
-    const Vector2 corners[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};
-    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    Vertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        quad[i] = {frame.WorldToWindow(transform().TransformPoint(corners[i])), m_color, uvs[i]};
-    }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    frame.backend.DrawGeometry(m_texture, quad, indices);
+    DrawQuad(frame, m_texture, {-0.5f * width, -0.5f * height}, {0.5f * width, 0.5f * height}, 0.0f,
+             1.0f, m_color);
 }
 
 void TextMesh::OnDestroy() {
