@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 50;
+constexpr int kFramesPerSecond = HeadlessLevel::FRAMES_PER_SECOND;
 constexpr float kStep = 1.0f / kFramesPerSecond;
 // Frames played unmeasured at the start of each attempt: standing, the first shot, the
 // first swing.

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autopilot/HeadlessLevel.h"
+
 namespace {
 
 // Two candidates ending closer than this are the same place for the beam.
 constexpr float kSamePlace = 0.3f;
-constexpr float kFramesPerSecond = 50.0f;
 
 bool SamePlace(const TrialResult& a, const TrialResult& b) {
     return std::fabs(a.fX - b.fX) < kSamePlace && std::fabs(a.fY - b.fY) < kSamePlace;
@@ -16,7 +17,7 @@ bool SamePlace(const TrialResult& a, const TrialResult& b) {
 }  // namespace
 
 float AutoPilot::Score(const TrialResult& result, float fGoalX) const {
-    const float fSeconds = static_cast<float>(result.nFrames) / kFramesPerSecond;
+    const float fSeconds = static_cast<float>(result.nFrames) / HeadlessLevel::FRAMES_PER_SECOND;
     // Low and falling is where pits and spikes are; the look-ahead is too short to see the end
     // of such a fall.
     const float fLow = std::max(0.0f, m_settings.fLowY - result.fY);

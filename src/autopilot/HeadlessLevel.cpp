@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 50;
 // A run whose clock never starts ends this long after the last input.
 constexpr int kIdleSeconds = 10;
 // Time for the result of a run to play out after its limit.
@@ -77,7 +76,7 @@ HeadlessLevel::HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string&
     m_engine->LoadSceneNow("Game");
 
     // Input counts from the attempt's first frame, whatever comes before it.
-    for (int i = 0; i < kIdleSeconds * kFramesPerSecond && !AttemptScript::AttemptReady(); ++i) {
+    for (int i = 0; i < kIdleSeconds * FRAMES_PER_SECOND && !AttemptScript::AttemptReady(); ++i) {
         m_engine->RunFrames(1);
     }
     m_ready.bReady = AttemptScript::AttemptReady();
@@ -110,7 +109,7 @@ bool HeadlessLevel::Over() const {
     const GameScene* scene = GameScene::instance();
     if (scene->STATUS() == GameState::End) return !scene->IS_BUTTONS_BLOCKED();
     if (scene->STATUS() == GameState::Ready) {
-        return FramesPlayed() > m_nLastEvent + kIdleSeconds * kFramesPerSecond;
+        return FramesPlayed() > m_nLastEvent + kIdleSeconds * FRAMES_PER_SECOND;
     }
     return false;
 }
@@ -130,7 +129,7 @@ LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
     Feed(std::move(events));
     const GameScene* scene = GameScene::instance();
     const int nMaxFrames =
-        m_nLastEvent + (m_ready.nTimeMax + kResultSeconds + kIdleSeconds) * kFramesPerSecond;
+        m_nLastEvent + (m_ready.nTimeMax + kResultSeconds + kIdleSeconds) * FRAMES_PER_SECOND;
     const int nFrames = nStopFrame ? std::min(*nStopFrame, nMaxFrames) : nMaxFrames;
     while (FramesPlayed() < nFrames && !Over()) {
         m_engine->RunFrames(1);

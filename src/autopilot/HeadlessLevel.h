@@ -41,6 +41,9 @@ struct LevelOutcome {
 
 class HeadlessLevel {
   public:
+    // The game's fixed step: frames of an attempt are counted at this rate.
+    static constexpr int FRAMES_PER_SECOND = 50;
+
     // Builds the game and gets the attempt ready. Stage numbers from 200 on are the weekly
     // stages, played in the Weekly mode.
     HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot);

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 50;
-
 TrialResult ToResult(const LevelOutcome& outcome) {
     TrialResult result;
     result.bFinished = outcome.bFinished;
@@ -58,7 +56,7 @@ void LevelTrial::Anchor(const std::vector<RopePlan>& parents) {
 }
 
 int LevelTrial::FrameLimit() const {
-    return (m_level.Ready().nTimeMax + 1) * kFramesPerSecond;
+    return (m_level.Ready().nTimeMax + 1) * HeadlessLevel::FRAMES_PER_SECOND;
 }
 
 LevelOutcome LevelTrial::Replay(const RopePlan& plan) {

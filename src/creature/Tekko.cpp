@@ -94,8 +94,7 @@ void Tekko::StartRace() {
     if (engine::Rigidbody2D* body = m_Rigidbody.Get()) {
         body->BodyType(engine::RigidbodyType2D::Dynamic);
     }
-    if (engine::LineRenderer* line = m_Rope.lineRope.Get()) line->Enabled(false);
-    if (engine::TargetJoint2D* joint = HandJoint(m_nHandNo)) joint->Enabled(false);
+    HideRope();
     m_fGrapTimer = 0.0f;
     FlyBody(false);
     GameSettings::instance()->IS_RACEING(false);
@@ -220,14 +219,19 @@ engine::Vector3 Tekko::HandPosition() const {
     return hand != nullptr ? hand->transform().Position() : transform().Position();
 }
 
+void Tekko::HideRope() {
+    if (engine::LineRenderer* line = m_Rope.lineRope.Get()) line->Enabled(false);
+    // With its rope hidden, the hand must not go on pulling towards the mark.
+    if (engine::TargetJoint2D* joint = HandJoint(m_nHandNo)) joint->Enabled(false);
+}
+
 void Tekko::GrapplingOff() {
     if (IsGrappling()) {
         engine::GameObject* debris = engine::Instantiate(m_Rope.pfGrapRope, m_transClones.Get());
         if (RopeDebris* rope = debris != nullptr ? debris->GetComponent<RopeDebris>() : nullptr) {
             rope->Set(GrapMarkPosition(), HandPosition(), m_Rope.lineRope->StartColor());
         }
-        m_Rope.lineRope->Enabled(false);
-        if (engine::TargetJoint2D* joint = HandJoint(m_nHandNo)) joint->Enabled(false);
+        HideRope();
         m_fGrapTimer = 0.0f;
     }
     if (m_bMultiPlay) {
@@ -260,9 +264,7 @@ void Tekko::Dead(int nType) {
 void Tekko::Stop() {
     m_bActive = false;
     m_bDust = false;
-    if (engine::LineRenderer* line = m_Rope.lineRope.Get()) line->Enabled(false);
-    // With its rope hidden, the hand must not go on pulling towards the mark.
-    if (engine::TargetJoint2D* joint = HandJoint(m_nHandNo)) joint->Enabled(false);
+    HideRope();
     if (engine::Rigidbody2D* body = m_Rigidbody.Get()) {
         // Made kinematic, the body would keep drifting at its last speed.
         body->BodyType(engine::RigidbodyType2D::Kinematic);

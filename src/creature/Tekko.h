@@ -132,6 +132,8 @@ class Tekko : public engine::Component {
   private:
     ITekko* Role() const;
     void ReadInput();
+    // The rope line off and the hand's pull with it.
+    void HideRope();
     void CountDownGrap();
     void CreateGrapMark();
     engine::Vector3 GrapMarkPosition() const;

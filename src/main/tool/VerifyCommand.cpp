@@ -87,8 +87,6 @@ StageVerdict VerifyStage(int nLevel, std::uint32_t nSeed, const std::string& roo
     // The plan is judged the way the play tool plays it, to its end.
     const LevelOutcome replay = trial.Replay(found.plan);
     const bool bInTime = replay.bFinished && replay.fTime <= static_cast<float>(trial.TimeMax());
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
     const std::filesystem::path file = out / fmt::format("level_{}.txt", nLevel);
     std::ofstream(file) << found.plan.ToInputText();
     if (!replay.bFinished) {
@@ -145,6 +143,9 @@ int RunVerify(const std::vector<std::string>& args) {
     if (levels.empty()) return BadUsage("give --levels LIST or --weekly");
     std::error_code ec;
     if (!std::filesystem::is_directory(root, ec)) return BadUsage("no such folder: " + root);
+    if (!std::filesystem::create_directories(out, ec) && ec) {
+        return BadUsage("cannot make the plans folder " + out.string() + ": " + ec.message());
+    }
 
     engine::Log::MinimumPrintedLevel(engine::LogLevel::Error);
     // Later stages are longer: they start first, so that none is left running alone at the end.
