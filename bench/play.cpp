@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "autopilot/HeadlessLevel.h"
+#include "autopilot/RopePlan.h"
 #include "creature/RopeDebris.h"
 #include "creature/Tekko.h"
 #include "engine/core/Engine.h"
@@ -60,14 +61,13 @@ constexpr int kHold = 30;
 constexpr int kGap = 10;
 
 std::vector<engine::ScriptedInputEvent> Rhythm() {
-    std::vector<engine::ScriptedInputEvent> events;
+    std::vector<RopeShot> shots;
     int frame = kFirstPress;
     for (int hold = kFirstHold; frame < kWarmUpFrames + kAttemptFrames; hold = kHold) {
-        events.push_back({.frame = frame, .bDown = true, .pointer = {}});
-        events.push_back({.frame = frame + hold, .bDown = false, .pointer = {}});
+        shots.push_back({.nPress = frame, .nRelease = frame + hold});
         frame += hold + kGap;
     }
-    return events;
+    return RopePlan(std::move(shots)).Events();
 }
 
 // The first shipped stage of six blocks; 0 when there is none.

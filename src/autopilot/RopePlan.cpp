@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <sstream>
+
+#include "app/NumberText.h"
 
 bool RopePlan::Extends(const RopePlan& prefix) const {
     return m_shots.size() == prefix.m_shots.size() + 1 &&
@@ -30,4 +33,24 @@ std::string RopePlan::ToInputText() const {
         text += fmt::format("{} press\n{} release\n", shot.nPress, shot.nRelease);
     }
     return text;
+}
+
+bool ParseInputText(std::istream& in, std::vector<engine::ScriptedInputEvent>& events,
+                    std::string& error) {
+    std::string line;
+    for (int nLine = 1; std::getline(in, line); ++nLine) {
+        std::istringstream words(line);
+        std::string frameText, action, extra;
+        if (!(words >> frameText) || frameText.starts_with('#')) continue;
+        int frame = -1;
+        words >> action;
+        const bool bAction = action == "press" || action == "release";
+        if (!ParseNumber(frameText, frame) || frame < 0 || !bAction || (words >> extra)) {
+            error = fmt::format(
+                "line {}: expected \"FRAME press\" or \"FRAME release\", not \"{}\"", nLine, line);
+            return false;
+        }
+        events.push_back({.frame = frame, .bDown = action == "press", .pointer = {}});
+    }
+    return true;
 }

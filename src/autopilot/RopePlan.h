@@ -2,6 +2,7 @@
 // after shot. It is all a player decides in a level, so it is all the autopilot searches.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -36,3 +37,8 @@ class RopePlan {
   private:
     std::vector<RopeShot> m_shots;
 };
+
+// Reads what ToInputText writes (and any presses and releases in that form, '#' lines and
+// blank lines skipped) into events; false with the reason for the first bad line.
+bool ParseInputText(std::istream& in, std::vector<engine::ScriptedInputEvent>& events,
+                    std::string& error);

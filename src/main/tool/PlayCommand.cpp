@@ -9,12 +9,12 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/NumberText.h"
 #include "autopilot/HeadlessLevel.h"
+#include "autopilot/RopePlan.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "main/tool/ToolCommand.h"
@@ -37,27 +37,6 @@ constexpr const char* kUsage =
 int BadUsage(const std::string& why) {
     std::fprintf(stderr, "tekko-tool play: %s\n", why.c_str());
     return kToolBadUsage;
-}
-
-// The presses and releases of an input script; false with the reason for a bad line.
-bool ParseInputs(std::istream& in, std::vector<engine::ScriptedInputEvent>& events,
-                 std::string& error) {
-    std::string line;
-    for (int nLine = 1; std::getline(in, line); ++nLine) {
-        std::istringstream words(line);
-        std::string frameText, action, extra;
-        if (!(words >> frameText) || frameText.starts_with('#')) continue;
-        int frame = -1;
-        words >> action;
-        const bool bAction = action == "press" || action == "release";
-        if (!ParseNumber(frameText, frame) || frame < 0 || !bAction || (words >> extra)) {
-            error = fmt::format(
-                "line {}: expected \"FRAME press\" or \"FRAME release\", not \"{}\"", nLine, line);
-            return false;
-        }
-        events.push_back({.frame = frame, .bDown = action == "press", .pointer = {}});
-    }
-    return true;
 }
 
 int Play(int nLevel, std::vector<engine::ScriptedInputEvent> events, std::uint32_t nSeed,
@@ -112,11 +91,11 @@ int RunPlay(const std::vector<std::string>& args) {
     std::vector<engine::ScriptedInputEvent> events;
     std::string error;
     if (inputs == "-") {
-        if (!ParseInputs(std::cin, events, error)) return BadUsage(error);
+        if (!ParseInputText(std::cin, events, error)) return BadUsage(error);
     } else {
         std::ifstream file(inputs);
         if (!file) return BadUsage("cannot read " + inputs);
-        if (!ParseInputs(file, events, error)) return BadUsage(inputs + ": " + error);
+        if (!ParseInputText(file, events, error)) return BadUsage(inputs + ": " + error);
     }
     engine::Log::MinimumPrintedLevel(engine::LogLevel::Warning);
     return Play(*nLevel, std::move(events), nSeed, root);
