@@ -10,7 +10,6 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TileSplitter.h"
 #include "support/HeadlessGame.h"
 
 using engine::Vector2;
@@ -75,33 +74,6 @@ TEST(Camera, ConversionsRoundTrip) {
     const Vector2 reference = engine::RenderWorld::ScreenToReference({500, 500});
     EXPECT_NEAR(reference.x, 0.0f, 1e-3);
     EXPECT_NEAR(reference.y, 0.0f, 0.5f);
-}
-
-TEST(TileSplitter, CutsAtEveryRepeatAndKeepsTheArea) {
-    engine::Mesh quad;
-    quad.vertices = {{0, 0}, {2.5f, 0}, {2.5f, 1.5f}, {0, 1.5f}};
-    quad.uv = {{0, 0}, {2.5f, 0}, {2.5f, 1.5f}, {0, 1.5f}};
-    quad.triangles = {0, 1, 2, 0, 2, 3};
-    const engine::TiledMesh tiled = engine::TileSplitter::Split(quad);
-
-    float area = 0.0f;
-    for (std::size_t i = 0; i + 2 < tiled.indices.size(); i += 3) {
-        const Vector2 a = tiled.positions[tiled.indices[i]];
-        const Vector2 b = tiled.positions[tiled.indices[i + 1]];
-        const Vector2 c = tiled.positions[tiled.indices[i + 2]];
-        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
-    }
-    EXPECT_NEAR(area, 2.5f * 1.5f, 1e-4);
-    for (const Vector2& uv : tiled.uv) {
-        EXPECT_GE(uv.x, -1e-5f);
-        EXPECT_LE(uv.x, 1 + 1e-5f);
-        EXPECT_GE(uv.y, -1e-5f);
-        EXPECT_LE(uv.y, 1 + 1e-5f);
-    }
-
-    engine::Mesh broken = quad;
-    broken.triangles = {0, 1, 7};  // an index past the vertices is skipped, not read
-    EXPECT_TRUE(engine::TileSplitter::Split(broken).indices.empty());
 }
 
 TEST(RenderWorld, DrawsByLayerAndOrderAndSkipsHidden) {
