@@ -66,17 +66,16 @@ void TableManager::LoadDataAll() {
 }
 
 void TableManager::LoadData(const std::string& szName, eType_Xml xml_type) {
-    const std::string path = "Table/" + szName;
-    if (!engine::Resources::FullPath(path)) {
-        engine::Log::Error("Load Fail : " + szName);
+    const engine::Resources::Text file = engine::Resources::ReadText("Table/" + szName);
+    if (!file.text) {
+        if (file.problem.empty()) {
+            engine::Log::Error("Load Fail : {}", szName);
+        } else {
+            engine::Log::Error("Load Fail : {} {}", szName, file.problem);
+        }
         return;
     }
-    const std::optional<std::string> text = engine::Resources::LoadText(path);
-    if (!text) {
-        engine::Log::Error("Load Fail : " + szName);
-        return;
-    }
-    ParseXml(*text, xml_type);
+    ParseXml(*file.text, xml_type);
 }
 
 bool TableManager::ParseXml(std::string_view text, eType_Xml xml_type) {

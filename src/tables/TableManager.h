@@ -40,7 +40,8 @@ class TableManager : public SceneSingleton<TableManager> {
     // Every table, in an order that lets each one refer to those read before it. Tables
     // read earlier are replaced.
     void LoadDataAll();
-    // Reads "Table/" + szName into its map; a missing resource leaves the map empty.
+    // Reads "Table/" + szName into its map; a missing resource, or one the resources refuse
+    // (a link out of the root, a file too large), leaves the map empty.
     void LoadData(const std::string& szName, eType_Xml xml_type);
     // Adds the records of one table's text to its map. False when the text stopped being
     // read early (a malformed record or document); the records before the fault stay.

@@ -96,6 +96,19 @@ TEST_F(TablesCommand, MalformedAndMissingTablesAreProblemsNotCrashes) {
     EXPECT_NE(run.out.find("Load Fail : tb_quest\n"), std::string::npos) << run.out;
 }
 
+// A table reached through a link out of the resources is refused, as a template is.
+TEST_F(TablesCommand, ATableLinkedFromOutsideTheResourcesIsRefused) {
+    const fs::path resources = Resources();
+    const fs::path outside = m_dir / "tb_stage.xml";
+    fs::rename(resources / "Table" / "tb_stage.xml", outside);
+    fs::create_symlink(outside, resources / "Table" / "tb_stage.xml");
+    const ToolRun run = Run({"tables", "check", "--resources", resources.string()});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_NE(run.out.find("tb_stage: 0 records\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Load Fail : tb_stage lies outside the resources\n"), std::string::npos)
+        << run.out;
+}
+
 TEST_F(TablesCommand, BadUsageIsOneLineAndExitCode2) {
     const std::vector<std::vector<std::string>> cases = {
         {"tables"},

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -14,16 +12,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool Inside(const fs::path& file, const fs::path& folder) {
-    const auto [folderEnd, fileIt] =
-        std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-    return folderEnd == folder.end();
-}
-
-}  // namespace
 
 bool TemplateLoader::Load(Engine& engine, const std::string& name, std::string_view text) {
     const std::string file = name + ".xml";
@@ -41,7 +29,7 @@ int TemplateLoader::LoadAll(Engine& engine, const std::string& folder) {
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(Resources::Root(), ec);
     const fs::path top = fs::weakly_canonical(root / folder, ec);
-    if (ec || !Inside(top, root)) {
+    if (ec || !Resources::Contains(top)) {
         Log::Error("# templates : {} is not a folder inside the resources", folder);
         return 0;
     }
@@ -63,28 +51,14 @@ int TemplateLoader::LoadAll(Engine& engine, const std::string& folder) {
     for (const fs::path& path : files) {
         fs::path relative = path.lexically_relative(root);
         const std::string shown = relative.generic_string();
-        // A link may point anywhere; only files inside the resources are read.
-        std::error_code fileEc;
-        const fs::path real = fs::canonical(path, fileEc);
-        if (fileEc || !Inside(real, root)) {
-            Log::Error("# template {} : lies outside the resources; skipped", shown);
-            continue;
-        }
-        const std::uintmax_t size = fs::file_size(real, fileEc);
-        if (fileEc || size > kMaxFileBytes) {
+        Resources::Text file = Resources::ReadText(shown);
+        if (!file.text) {
             Log::Error("# template {} : {}; skipped", shown,
-                       fileEc ? fileEc.message() : "the file is too large");
+                       file.problem.empty() ? "not found" : file.problem);
             continue;
         }
-        std::ifstream in(real, std::ios::binary);
-        if (!in) {
-            Log::Error("# template {} : unreadable; skipped", shown);
-            continue;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
         relative.replace_extension();
-        if (Load(engine, relative.generic_string(), text.str())) ++count;
+        if (Load(engine, relative.generic_string(), *file.text)) ++count;
     }
     Log::Debug("> templates : {} read from {}", count, folder);
     return count;

@@ -3,7 +3,6 @@
 // becomes "Prefabs/Effect/Crash". Code templates keep their own names ("MsgBoxPanel").
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,9 +18,6 @@ class TemplateLoader {
     // One template from its text, registered under name; false, with an error line, when the
     // text does not read or the name is taken.
     static bool Load(Engine& engine, const std::string& name, std::string_view text);
-
-    // Larger files are refused.
-    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 };
 
 }  // namespace engine

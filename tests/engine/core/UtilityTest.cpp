@@ -59,6 +59,57 @@ TEST(Resources, LoadsByPathWithoutExtensionAndStaysInsideTheRoot) {
     std::filesystem::remove_all(root);
 }
 
+// Tables, templates and every other resource are read only from inside the root, whatever
+// a link says, and only up to a size.
+TEST(Resources, RefusesLinksOutOfTheRootAndFilesTooLarge) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(::testing::TempDir()) / "res-links";
+    fs::remove_all(base);
+    const fs::path root = base / "resources";
+    fs::create_directories(root / "Table");
+    std::ofstream(base / "outside.xml") << "<secret/>";
+    std::ofstream(root / "Table" / "inside.xml") << "<root/>";
+    fs::create_symlink(base / "outside.xml", root / "Table" / "linked_out.xml");
+    fs::create_symlink(root / "Table" / "inside.xml", root / "Table" / "linked_in.xml");
+    fs::create_directory_symlink(base, root / "Up");
+    std::ofstream(root / "Table" / "large.xml")
+        << std::string(engine::Resources::kMaxFileBytes + 1, ' ');
+    const std::string saved = engine::Resources::Root();
+    engine::Resources::Root(root.string());
+
+    struct Case {
+        const char* path;
+        const char* text;     // nullptr: refused
+        const char* problem;  // the reason ReadText gives
+        bool found;           // by FullPath, which does not read
+    };
+    const Case cases[] = {
+        {"Table/linked_in", "<root/>", "", true},
+        {"Table/linked_out", nullptr, "lies outside the resources", false},
+        {"Up/outside", nullptr, "lies outside the resources", false},
+        {"Table/large", nullptr, "is larger than 4 MiB", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const engine::Resources::Text read = engine::Resources::ReadText(c.path);
+        EXPECT_EQ(read.problem, c.problem);
+        EXPECT_EQ(engine::Resources::FullPath(c.path).has_value(), c.found);
+        engine::LogCapture log;
+        const std::optional<std::string> text = engine::Resources::LoadText(c.path);
+        if (c.text == nullptr) {
+            EXPECT_FALSE(text);
+            ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains(std::string("# resource ") + c.path + " : " + c.problem))
+                << log.Lines()[0].text;
+        } else {
+            EXPECT_EQ(text, c.text);
+        }
+    }
+
+    engine::Resources::Root(saved);
+    fs::remove_all(base);
+}
+
 TEST(Device, LanguageFromLocale) {
     const std::pair<const char*, const char*> cases[] = {
         {"ko_KR.UTF-8", "Korean"}, {"ja_JP", "Japanese"}, {"de", "German"},
