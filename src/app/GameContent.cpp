@@ -9,10 +9,12 @@
 #include "creature/CreatureComponents.h"
 #include "creature/EffectTemplates.h"
 #include "creature/TekkoTemplates.h"
+#include "data/PrefsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UIEventSystem.h"
 #include "services/AdsManager.h"
 #include "stage/BackGroundTemplates.h"
@@ -100,6 +102,8 @@ void NameLayers(engine::Engine& engine) {
 }  // namespace
 
 void RegisterGameContent(engine::Engine& engine) {
+    // A damaged store's replacement keeps only the values the game can still trust.
+    engine::PlayerPrefs::SalvageFilter(&PrefsManager::KeepVerified);
     NameLayers(engine);
     RegisterScenes(engine);
     RegisterTemplates(engine);

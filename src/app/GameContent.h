@@ -1,4 +1,4 @@
-// Registers the game's scenes and code templates with the engine.
+// Registers the game's scenes, code templates and store rules with the engine.
 #pragma once
 
 namespace engine {

@@ -23,6 +23,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -116,6 +117,15 @@ int RunGame(const LaunchOptions& launch) {
     if (ec) {
         engine::Log::Warning("# cannot create the data folder {} : {}",
                              engine.Device().persistentDataPath, ec.message());
+    }
+    // One game at a time on a data folder: a second one would write its own idea of the
+    // player's progress over the first one's.
+    std::string inUse;
+    const auto folderClaim =
+        engine::DataFolderLock::Claim(engine.Device().persistentDataPath, inUse);
+    if (!folderClaim) {
+        engine::Log::Error("# {}; close it first, or start this one with --data DIR", inUse);
+        return 1;
     }
 
     // Systems run in the order they are added: the window's events, then drawing last.

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <optional>
 
 #include "app/Define.h"
@@ -158,12 +160,108 @@ bool PrefsManager::CheckEncryption(std::string_view key, std::string_view type,
                                    std::string_view value) {
     engine::PrefsStore* store = engine::PlayerPrefs::Store();
     if (store == nullptr) return false;
-    const int nSalt = store->GetInt(Companion(key, kSaltSuffix)).value_or(0);
+    const std::optional<std::string> stored = store->GetString(Companion(key, kCheckSuffix));
+    return stored && DigestHolds(type, store->GetInt(Companion(key, kSaltSuffix)).value_or(0),
+                                 *stored, value);
+}
+
+bool PrefsManager::DigestHolds(std::string_view type, int nSalt, std::string_view stored,
+                               std::string_view value) {
     // Only the game writes the companions, and it writes 0 to 4; anything else was edited.
     if (nSalt < 0 || nSalt >= static_cast<int>(m_keys.size())) return false;
-    const std::optional<std::string> stored = store->GetString(Companion(key, kCheckSuffix));
-    if (!stored || stored->empty()) return false;
-    return *stored == Md5(DigestInput(type, nSalt, value));
+    return !stored.empty() && stored == Md5(DigestInput(type, nSalt, value));
+}
+
+// ---- a damaged store's rows ----
+
+namespace {
+
+constexpr std::string_view kProtectedKeys[] = {PrefsManager::KEY_DB_nINSTALL_APK_VERSION,
+                                               PrefsManager::KEY_DB_nAPK_VERSION_LEVEL,
+                                               PrefsManager::KEY_DB_nAPK_VERSION_QUEST,
+                                               PrefsManager::KEY_DB_nCHAR_MASK,
+                                               PrefsManager::KEY_DB_nGOLD,
+                                               PrefsManager::KEY_DB_nLEVEL,
+                                               PrefsManager::KEY_DB_nWEEKLY_WEEK,
+                                               PrefsManager::KEY_DB_nWEEKLY_GOLD,
+                                               PrefsManager::KEY_DB_QUEST_STEP,
+                                               PrefsManager::KEY_DB_QUEST_STEP_COUNT,
+                                               PrefsManager::KEY_DB_sQUEST_INVEN,
+                                               PrefsManager::KEY_DB_nQUEST_SUCCESS_COUNT,
+                                               PrefsManager::KEY_DB_sQUEST_ALPHABET};
+constexpr std::string_view kProtectedPrefixes[] = {
+    PrefsManager::KEY_DB_nLEVEL_SCORE_, PrefsManager::KEY_DB_nLEVEL_STAR_,
+    PrefsManager::KEY_DB_fLEVEL_SPEED_, PrefsManager::KEY_DB_nMulti_RECORD_};
+
+bool IsProtectedKey(std::string_view key) {
+    return std::find(std::begin(kProtectedKeys), std::end(kProtectedKeys), key) !=
+               std::end(kProtectedKeys) ||
+           std::any_of(std::begin(kProtectedPrefixes), std::end(kProtectedPrefixes),
+                       [key](std::string_view prefix) { return key.starts_with(prefix); });
+}
+
+// The protected key a companion belongs to, or nothing for any other key.
+std::optional<std::string_view> CompanionOf(std::string_view key) {
+    for (const std::string_view suffix : {kCheckSuffix, kSaltSuffix}) {
+        if (key.size() > suffix.size() && key.ends_with(suffix)) {
+            return key.substr(0, key.size() - suffix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+// The text a protected value's digest covers, as its reader makes it.
+std::string DigestText(const engine::PrefsEntry& entry) {
+    switch (entry.Type()) {
+        case engine::PrefsType::Int:
+            return std::to_string(std::get<int>(entry.value));
+        case engine::PrefsType::Float:
+            return PrefsManager::FloatValueText(std::get<float>(entry.value));
+        case engine::PrefsType::String:
+            return std::get<std::string>(entry.value);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<engine::PrefsEntry> PrefsManager::KeepVerified(std::vector<engine::PrefsEntry> rows) {
+    std::map<std::string_view, const engine::PrefsEntry*> byKey;
+    for (const engine::PrefsEntry& row : rows) byKey.emplace(row.key, &row);
+    auto find = [&](const std::string& key) -> const engine::PrefsEntry* {
+        const auto it = byKey.find(key);
+        return it != byKey.end() ? it->second : nullptr;
+    };
+    // Whether the row under key is a protected value that still passes its check.
+    auto verifies = [&](std::string_view key) {
+        const engine::PrefsEntry* value = find(std::string(key));
+        const engine::PrefsEntry* check = find(Companion(key, kCheckSuffix));
+        const engine::PrefsEntry* salt = find(Companion(key, kSaltSuffix));
+        if (value == nullptr || check == nullptr || check->Type() != engine::PrefsType::String) {
+            return false;
+        }
+        const int nSalt = salt == nullptr                          ? 0
+                          : salt->Type() == engine::PrefsType::Int ? std::get<int>(salt->value)
+                                                                   : -1;
+        return DigestHolds(engine::PrefsTypeName(value->Type()), nSalt,
+                           std::get<std::string>(check->value), DigestText(*value));
+    };
+    auto isProtected = [&](std::string_view key) {
+        return IsProtectedKey(key) || find(Companion(key, kCheckSuffix)) != nullptr;
+    };
+
+    std::vector<bool> keep;
+    for (const engine::PrefsEntry& row : rows) {
+        const std::optional<std::string_view> owner = CompanionOf(row.key);
+        keep.push_back(owner && isProtected(*owner) ? verifies(*owner)
+                       : isProtected(row.key)       ? verifies(row.key)
+                                                    : !owner);
+    }
+    std::vector<engine::PrefsEntry> kept;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (keep[i]) kept.push_back(std::move(rows[i]));
+    }
+    return kept;
 }
 
 // ---- protected wrappers ----

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/SceneSingleton.h"
+#include "engine/prefs/PrefsStore.h"
 
 class PrefsManager : public SceneSingleton<PrefsManager> {
   public:
@@ -74,6 +75,14 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     static bool SaveEncryption(std::string_view key, std::string_view type, std::string_view value);
     static bool CheckEncryption(std::string_view key, std::string_view type,
                                 std::string_view value);
+    // Whether stored is the digest of value written with salt nSalt.
+    static bool DigestHolds(std::string_view type, int nSalt, std::string_view stored,
+                            std::string_view value);
+    // Of the rows read back from a damaged store, those the game can still trust: plain
+    // values, and protected values that pass their check, with their companions. A protected
+    // value failing its check would read as its default anyway; it is left out so that the
+    // log names it.
+    static std::vector<engine::PrefsEntry> KeepVerified(std::vector<engine::PrefsEntry> rows);
     // The text a float's digest covers: floor(value x 1000) in the short single-precision
     // form (up to seven digits as a whole number, "1.234568E+07" beyond).
     static std::string FloatValueText(float fValue);

@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "modes/GameSettings.h"
 #include "support/HeadlessGame.h"
+#include "support/StoreDamage.h"
 #include "tables/TableManager.h"
 
 using engine::PlayerPrefs;
@@ -352,4 +353,41 @@ TEST(PrefsManager, FlagsReadTrueOnlyForOneAndDataAllClearWipesTheStore) {
     P::DataAllClear();
     EXPECT_EQ(PlayerPrefs::Store()->Entries().size(), 0u);
     EXPECT_EQ(P::CLIENT_USER_NAME(), "Player");
+}
+
+TEST(PrefsManager, DamagedStoreKeepsTheProgressThatStillPassesItsCheck) {
+    testing_support::HeadlessGame game({.registerGame = true});
+    P::DB_GOLD(1200);
+    P::DB_LEVEL(14);
+    for (int nStage = 1; nStage < 14; ++nStage) {
+        P::SetLevelBestScore(10000 + nStage, 3000 + nStage);
+        P::SetLevelBestStar(10000 + nStage, 1 + nStage % 5);
+    }
+    P::CLIENT_USER_NAME("Kim");
+    P::DB_QUEST_STEP(9);
+    PlayerPrefs::SetInt(P::KEY_DB_QUEST_STEP, 50);  // edited outside the game
+    P::DB_WEEKLY_REWARD_GOLD(300);
+    PlayerPrefs::DeleteKey("DB_WEEKLY_GOLD_encryption_check");
+    const std::string path = PlayerPrefs::FilePath();
+    PlayerPrefs::Close();
+    testing_support::MiscountFragments(path, testing_support::RowPages(path).back());
+
+    engine::LogCapture log;
+    EXPECT_EQ(P::DB_GOLD(), 1200);
+    EXPECT_EQ(P::DB_LEVEL(), 14);
+    EXPECT_EQ(P::GetLevelBestScore(10007), 3007);
+    EXPECT_EQ(P::GetLevelBestStar(10013), 4);
+    EXPECT_EQ(P::CLIENT_USER_NAME(), "Kim");
+    // Values that failed their check were not carried over, and the log names them.
+    EXPECT_EQ(P::DB_QUEST_STEP(), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey(P::KEY_DB_QUEST_STEP));
+    EXPECT_FALSE(PlayerPrefs::HasKey("DB_QUEST_STEP_used_key"));
+    EXPECT_FALSE(PlayerPrefs::HasKey(P::KEY_DB_nWEEKLY_GOLD));
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("set aside as " + path + ".damaged-1"));
+    EXPECT_TRUE(
+        log.Contains("5 rows were left out as no longer trusted (DB_QUEST_STEP, "
+                     "DB_QUEST_STEP_encryption_check, DB_QUEST_STEP_used_key, DB_WEEKLY_GOLD, "
+                     "DB_WEEKLY_GOLD_used_key)"))
+        << log.Lines().front().text;
 }

@@ -1,5 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -7,6 +9,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DataFolderLock.h"
 
 namespace engine {
 
@@ -14,8 +17,10 @@ namespace {
 
 struct OpenStore {
     std::string dataPath;  // the folder it was opened for
+    std::shared_ptr<DataFolderLock> claim;
     std::unique_ptr<PrefsStore> store;
     bool syncEveryCommit = false;
+    PrefsSalvageFilter salvageFilter;
 };
 
 OpenStore& State() {
@@ -23,23 +28,51 @@ OpenStore& State() {
     return state;
 }
 
-std::unique_ptr<PrefsStore> OpenFor(const std::string& dataPath, bool syncEveryCommit) {
+// One line on what a damaged store's replacement kept and what it lost.
+std::string SalvageText(const PrefsSalvageReport& report) {
+    const int nKept = report.nRead - static_cast<int>(report.leftOut.size());
+    std::string text =
+        fmt::format("a fresh store begins with the {} values that could be kept", nKept);
+    if (!report.leftOut.empty()) {
+        constexpr std::size_t kNamed = 8;
+        std::string names;
+        for (std::size_t i = 0; i < report.leftOut.size() && i < kNamed; ++i) {
+            names += (i == 0 ? "" : ", ") + report.leftOut[i];
+        }
+        if (report.leftOut.size() > kNamed) names += ", ...";
+        text += fmt::format("; {} rows were left out as no longer trusted ({})",
+                            report.leftOut.size(), names);
+    }
+    if (!report.unreadable.empty()) {
+        text += fmt::format("; the rest could not be read ({})", report.unreadable);
+    }
+    return text;
+}
+
+std::unique_ptr<PrefsStore> OpenFor(OpenStore& state) {
+    const std::string& dataPath = state.dataPath;
     if (dataPath.empty()) {
         Log::Warning("preferences: no data folder is set; this run keeps them in memory only");
         return PrefsStore::OpenInMemory();
     }
     std::error_code ec;
     std::filesystem::create_directories(dataPath, ec);
+    std::string inUse;
+    state.claim = DataFolderLock::Claim(dataPath, inUse);
+    if (!state.claim) {
+        Log::Error("# preferences: {}; this run keeps its preferences in memory only", inUse);
+        return PrefsStore::OpenInMemory();
+    }
     const std::string path = (std::filesystem::path(dataPath) / PlayerPrefs::kFileName).string();
     PrefsOpenOptions options;
     options.setAsideDamaged = true;
-    options.syncEveryCommit = syncEveryCommit;
+    options.syncEveryCommit = state.syncEveryCommit;
+    options.salvageFilter = state.salvageFilter;
     PrefsOpenResult opened = PrefsStore::Open(path, options);
     if (!opened.setAsidePath.empty()) {
-        Log::Error(
-            "# preferences store {} is unusable ({}); it was set aside as {} and a fresh "
-            "store begins",
-            path, opened.error, opened.setAsidePath);
+        Log::Error("# preferences store {} is unusable ({}); it was set aside as {} and {}", path,
+                   opened.error, opened.setAsidePath,
+                   opened.salvage ? SalvageText(*opened.salvage) : "a fresh store begins");
     }
     if (opened.store) return std::move(opened.store);
     Log::Error(
@@ -57,8 +90,9 @@ PrefsStore* PlayerPrefs::Store() {
     const std::string& dataPath = Application::PersistentDataPath();
     if (!state.store || state.dataPath != dataPath) {
         state.store.reset();
+        state.claim.reset();
         state.dataPath = dataPath;
-        state.store = OpenFor(dataPath, state.syncEveryCommit);
+        state.store = OpenFor(state);
     }
     return state.store.get();
 }
@@ -72,7 +106,12 @@ std::string PlayerPrefs::FilePath() {
 
 void PlayerPrefs::Close() {
     State().store.reset();
+    State().claim.reset();
     State().dataPath.clear();
+}
+
+void PlayerPrefs::SalvageFilter(PrefsSalvageFilter filter) {
+    State().salvageFilter = std::move(filter);
 }
 
 void PlayerPrefs::SyncEveryCommit(bool bSync) {

@@ -1,7 +1,9 @@
 // The running engine's preferences: one store file in the device's persistent data folder,
-// opened on first use. A damaged file is set aside and replaced by a fresh store; when no
-// file can be used at all, the values of this run are kept in memory only. Reads of an
-// absent key, or of a key holding another type, answer the default.
+// opened on first use, which claims the folder for this process. A damaged file is set
+// aside and replaced by a fresh store holding what could still be read of it; when no file
+// can be used at all (or another running game has the folder), the values of this run are
+// kept in memory only. Reads of an absent key, or of a key holding another type, answer
+// the default.
 #pragma once
 
 #include <string>
@@ -34,6 +36,9 @@ class PlayerPrefs {
     // Whether every commit is flushed to the disk (see PrefsOpenOptions); off by default,
     // taking effect when the store is next opened.
     static void SyncEveryCommit(bool bSync);
+    // Which rows read back from a damaged store its replacement keeps (all, by default);
+    // taking effect when the store is next opened.
+    static void SalvageFilter(PrefsSalvageFilter filter);
 
     // Writes made through PlayerPrefs while it is open land together or not at all.
     class Batch {

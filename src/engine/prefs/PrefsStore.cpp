@@ -1,11 +1,20 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <limits>
+#include <fstream>
+#include <set>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsReadBack.h"
+#include "engine/prefs/PrefsRow.h"
 
 namespace engine {
 
@@ -40,21 +49,28 @@ bool QueryInt(sqlite3* db, const char* sql, std::int64_t& value, int& rc) {
     return ok;
 }
 
+int ExecRc(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
 bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return ExecRc(db, sql) == SQLITE_OK;
 }
 
 // A whole-file consistency check; the store is small, so it is cheap enough at every open.
-Verdict QuickCheck(sqlite3* db, std::string& why) {
+// rc is SQLite's code when the check could not run at all.
+Verdict QuickCheck(sqlite3* db, std::string& why, int& rc) {
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW) {
+            rc = SQLITE_OK;
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            const std::string result = text != nullptr ? text : "";
+            std::string result = text != nullptr ? text : "";
             sqlite3_finalize(statement);
             if (result == "ok") return Verdict::Usable;
+            std::replace(result.begin(), result.end(), '\n', ' ');
             why = "consistency check: " + result;
             return Verdict::Damaged;
         }
@@ -64,9 +80,25 @@ Verdict QuickCheck(sqlite3* db, std::string& why) {
     return IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unusable;
 }
 
-// Brings a store written by an earlier release up to kSchemaVersion, inside one transaction.
-// Version 1 is the first layout, so there is nothing to do yet; a later release adds a step
-// per version here.
+// A reader cannot finish what a writer cut off (a hot rollback journal, a WAL without its
+// index); a writable copy can.
+bool NeedsWriterToRecover(int rc) {
+    return rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY ||
+           rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_CANTLOCK;
+}
+
+// Whether the file's header says it keeps a write-ahead journal.
+bool IsInWalMode(const std::string& path) {
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    char header[20] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(header, sizeof header);
+    return in && std::string_view(header, kMagic.size()) == kMagic && header[18] == 2;
+}
+
+// Brings a store written by an earlier release up to kSchemaVersion, inside the open's
+// transaction. Version 1 is the first layout, so there is nothing to do yet; a later
+// release adds a step per version here.
 bool Migrate(sqlite3* /*db*/, std::int64_t /*fromVersion*/) {
     return true;
 }
@@ -79,12 +111,68 @@ std::string FreeAsideName(const std::string& path) {
     }
 }
 
+void RemoveStoreFiles(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        std::filesystem::remove(path + suffix, ec);
+    }
+}
+
+// Moves a damaged store's whole replacement into the store's place once that is free: right
+// after the damaged file was set aside, or at the next open when a crash came in between.
+bool MoveInReplacement(const std::string& path, const std::string& salvage) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || !std::filesystem::exists(salvage, ec)) return false;
+    if (std::filesystem::exists(salvage + "-wal", ec)) {
+        std::filesystem::rename(salvage + "-wal", path + "-wal", ec);
+    }
+    std::filesystem::rename(salvage, path, ec);
+    return !ec;
+}
+
+// Keeps what a damaged file holds under a new name, its journal with it, so that nothing in
+// it is lost for good. The journal goes first: a crash between the two renames must not
+// leave an old journal beside whatever store comes next under the name.
+bool SetAside(const std::string& path, const std::string& aside, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(path + "-wal", ec)) {
+        std::filesystem::rename(path + "-wal", aside + "-wal", ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+    }
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        std::filesystem::rename(aside + "-wal", path + "-wal", ec);
+        error = ec.message();
+        return false;
+    }
+    std::filesystem::remove(path + "-shm", ec);
+    return true;
+}
+
+std::vector<std::string> KeysLeftOut(const std::vector<PrefsEntry>& read,
+                                     const std::vector<PrefsEntry>& kept) {
+    std::set<std::string_view> keptKeys;
+    for (const PrefsEntry& entry : kept) keptKeys.insert(entry.key);
+    std::vector<std::string> leftOut;
+    for (const PrefsEntry& entry : read) {
+        if (!keptKeys.contains(entry.key)) leftOut.push_back(entry.key);
+    }
+    return leftOut;
+}
+
 }  // namespace
 
 struct PrefsStore::Attempt {
     std::unique_ptr<PrefsStore> store;
     Verdict verdict = Verdict::Unusable;
     std::string why;
+    // For a damaged store of ours: the rows that could still be read.
+    std::optional<PrefsReadBack> readBack;
+    // A read-only look that only a writable copy can take without touching the file.
+    bool bNeedsCopy = false;
 };
 
 std::string_view PrefsTypeName(PrefsType type) {
@@ -114,6 +202,12 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& path, const PrefsOpen
         attempt.why = "no such file";
         return attempt;
     }
+    // Unless a game has it open, a reader of a file in WAL mode would make the journal and
+    // its index beside it.
+    if (options.readOnly && IsInWalMode(path) && !std::filesystem::exists(path + "-shm", ec)) {
+        attempt.bNeedsCopy = true;
+        return attempt;
+    }
     sqlite3* db = nullptr;
     const int flags =
         options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -125,33 +219,55 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& path, const PrefsOpen
         return attempt;
     }
     auto fail = [&](Verdict verdict, std::string why) {
+        Exec(db, "ROLLBACK");
+        // Whatever the file and its journal hold stays as found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
         attempt.verdict = verdict;
         attempt.why = std::move(why);
         return std::move(attempt);
     };
     sqlite3_extended_result_codes(db, 1);
-    // Another process (the game, or the command line beside it) may hold the file briefly.
+    // Another process (the command line beside the game) may hold the file briefly.
     sqlite3_busy_timeout(db, 1000);
 
-    if (Verdict v = QuickCheck(db, attempt.why); v != Verdict::Usable) return fail(v, attempt.why);
-
+    // What the file is, and making an empty one a store, are decided in one transaction: a
+    // second opener never sees a half-made store, so it neither makes one again nor takes
+    // a new store for a foreign file.
+    rc = ExecRc(db, options.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        return fail(IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unusable, sqlite3_errmsg(db));
+    }
+    std::string checked;
+    const Verdict verdict = QuickCheck(db, checked, rc);
+    if (options.readOnly && NeedsWriterToRecover(rc)) attempt.bNeedsCopy = true;
     std::int64_t appId = 0, version = 0, objects = 0;
-    if (!QueryInt(db, "PRAGMA application_id", appId, rc) ||
-        !QueryInt(db, "PRAGMA user_version", version, rc) ||
-        !QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, rc)) {
+    const bool bRead = verdict != Verdict::Unusable &&
+                       QueryInt(db, "PRAGMA application_id", appId, rc) &&
+                       QueryInt(db, "PRAGMA user_version", version, rc) &&
+                       QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, rc);
+    if (verdict == Verdict::Damaged) {
+        if (bRead && appId == kApplicationId) attempt.readBack = PrefsReadBack::From(db);
+        return fail(Verdict::Damaged, checked);
+    }
+    if (verdict == Verdict::Unusable) return fail(Verdict::Unusable, checked);
+    if (!bRead) {
         return fail(IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unusable, sqlite3_errmsg(db));
     }
 
     if (appId == 0 && objects == 0) {
-        if (options.readOnly) return fail(Verdict::Unusable, "no preferences store in it");
-        const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateSchema +
+        if (options.readOnly) {
+            // Not a store yet; the game would start it empty.
+            Attempt empty = fail(Verdict::Usable, {});
+            empty.store = InMemoryWith({}, true);
+            return empty;
+        }
+        const std::string create = std::string(kCreateSchema) +
                                    "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                                   "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-                                   "; COMMIT";
+                                   "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
         if (!Exec(db, create.c_str())) {
-            std::string why = std::string("cannot create the store: ") + sqlite3_errmsg(db);
-            return fail(Verdict::Unusable, why);
+            return fail(Verdict::Unusable,
+                        std::string("cannot create the store: ") + sqlite3_errmsg(db));
         }
     } else if (appId != kApplicationId || version <= 0) {
         return fail(Verdict::Damaged, "not a preferences store");
@@ -163,12 +279,13 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& path, const PrefsOpen
         if (options.readOnly) return fail(Verdict::Unusable, "needs an upgrade by the game first");
         const std::string setVersion =
             "PRAGMA user_version = " + std::to_string(PrefsStore::kSchemaVersion);
-        if (!Exec(db, "BEGIN IMMEDIATE") || !Migrate(db, version) ||
-            !Exec(db, setVersion.c_str()) || !Exec(db, "COMMIT")) {
-            std::string why = std::string("cannot upgrade the store: ") + sqlite3_errmsg(db);
-            Exec(db, "ROLLBACK");
-            return fail(Verdict::Unusable, why);
+        if (!Migrate(db, version) || !Exec(db, setVersion.c_str())) {
+            return fail(Verdict::Unusable,
+                        std::string("cannot upgrade the store: ") + sqlite3_errmsg(db));
         }
+    }
+    if (!Exec(db, "COMMIT")) {
+        return fail(Verdict::Unusable, std::string("cannot open the store: ") + sqlite3_errmsg(db));
     }
 
     if (!options.readOnly) {
@@ -204,34 +321,114 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& path, const PrefsOpen
     return attempt;
 }
 
-PrefsOpenResult PrefsStore::Open(const std::string& path, const PrefsOpenOptions& options) {
-    PrefsOpenResult result;
-    Attempt attempt = TryOpen(path, options);
-    if (attempt.verdict != Verdict::Damaged || !options.setAsideDamaged || options.readOnly) {
-        result.store = std::move(attempt.store);
-        result.error = std::move(attempt.why);
-        return result;
+// Copies the file with its journals into a scratch folder and opens the copy writable, so
+// that SQLite can finish what a cut-off writer left; the original is not touched. What the
+// copy holds is kept in memory, read-only.
+PrefsStore::Attempt PrefsStore::TryOpenSnapshot(const std::string& path,
+                                                const PrefsOpenOptions& options) {
+    namespace fs = std::filesystem;
+    Attempt attempt;
+    std::string folder = (fs::temp_directory_path() / "tekko-prefs-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        attempt.why = std::string("cannot make a scratch copy: ") + std::strerror(errno);
+        return attempt;
     }
-
-    // Keep the damaged file (and its journal) under a new name, so nothing in it is lost
-    // for good, and start over in its place.
-    result.error = attempt.why;
-    const std::string aside = FreeAsideName(path);
+    const std::string copy = folder + "/prefs.sqlite";
     std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        result.error += "; it could not be set aside: " + ec.message();
-        return result;
+    for (const char* suffix : {"", "-journal", "-wal"}) {
+        if (fs::exists(path + suffix, ec)) fs::copy_file(path + suffix, copy + suffix, ec);
+        if (ec) break;
     }
-    std::filesystem::rename(path + "-wal", aside + "-wal", ec);
-    std::filesystem::remove(path + "-shm", ec);
-    result.setAsidePath = aside;
+    if (ec) {
+        attempt.why = "cannot make a scratch copy: " + ec.message();
+    } else {
+        PrefsOpenOptions writable = options;
+        writable.readOnly = false;
+        writable.setAsideDamaged = false;
+        attempt = TryOpen(copy, writable);
+        if (attempt.store) attempt.store = InMemoryWith(attempt.store->Entries(), true);
+    }
+    fs::remove_all(folder, ec);
+    return attempt;
+}
+
+PrefsOpenResult PrefsStore::Open(const std::string& path, const PrefsOpenOptions& options) {
+    const bool bRebuild = options.setAsideDamaged && !options.readOnly;
+    if (bRebuild && MoveInReplacement(path, SalvagePath(path))) {
+        Log::Warning("preferences store {}: moved in the store rebuilt before a crash", path);
+    }
+    Attempt attempt = TryOpen(path, options);
+    if (attempt.bNeedsCopy) attempt = TryOpenSnapshot(path, options);
+
+    PrefsOpenResult result;
+    if (attempt.verdict == Verdict::Damaged && bRebuild) {
+        return SetAsideAndRebuild(path, options, std::move(attempt));
+    }
+    result.error = std::move(attempt.why);
+    result.store = std::move(attempt.store);
+    if (attempt.verdict == Verdict::Damaged && options.readOnly && attempt.readBack) {
+        // A look from outside gets every row that can still be read.
+        result.salvage =
+            PrefsSalvageReport{.nRead = static_cast<int>(attempt.readBack->entries.size()),
+                               .leftOut = {},
+                               .unreadable = attempt.readBack->unreadable};
+        result.store = InMemoryWith(attempt.readBack->entries, true);
+    }
+    return result;
+}
+
+// The replacement is made whole beside the store before the damaged file moves, so that a
+// crash at any point leaves either the damaged store, to be read back again at the next
+// start, or its replacement.
+PrefsOpenResult PrefsStore::SetAsideAndRebuild(const std::string& path,
+                                               const PrefsOpenOptions& options, Attempt damaged) {
+    PrefsOpenResult result;
+    result.error = std::move(damaged.why);
+    std::vector<PrefsEntry> read;
+    PrefsSalvageReport report;
+    if (damaged.readBack) {
+        read = std::move(damaged.readBack->entries);
+        report.unreadable = std::move(damaged.readBack->unreadable);
+    }
+    report.nRead = static_cast<int>(read.size());
+    std::vector<PrefsEntry> kept = options.salvageFilter ? options.salvageFilter(read) : read;
+    report.leftOut = KeysLeftOut(read, kept);
 
     PrefsOpenOptions fresh = options;
     fresh.setAsideDamaged = false;
-    attempt = TryOpen(path, fresh);
+    const std::string salvage = SalvagePath(path);
+    RemoveStoreFiles(salvage);
+    {
+        Attempt made = TryOpen(salvage, fresh);
+        bool bMade = made.store != nullptr;
+        if (bMade) {
+            Batch batch(made.store.get());
+            for (const PrefsEntry& entry : kept) made.store->WriteEntry(entry);
+            bMade = batch.Commit();
+        }
+        if (!bMade) {
+            made.store.reset();
+            RemoveStoreFiles(salvage);
+            result.error +=
+                "; a fresh store could not be made: " +
+                (made.why.empty() ? std::string("its rows could not be written") : made.why);
+            return result;
+        }
+    }  // closed: the replacement is one whole file
+
+    const std::string aside = FreeAsideName(path);
+    std::string why;
+    if (!SetAside(path, aside, why)) {
+        RemoveStoreFiles(salvage);
+        result.error += "; it could not be set aside: " + why;
+        return result;
+    }
+    result.setAsidePath = aside;
+    MoveInReplacement(path, salvage);
+    Attempt attempt = TryOpen(path, fresh);
     result.store = std::move(attempt.store);
     if (!result.store) result.error += "; a fresh store could not be made: " + attempt.why;
+    if (damaged.readBack) result.salvage = std::move(report);
     return result;
 }
 
@@ -243,6 +440,17 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     }
     std::unique_ptr<PrefsStore> store(new PrefsStore(db, ":memory:"));
     if (!store->Prepare()) return nullptr;
+    return store;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::InMemoryWith(const std::vector<PrefsEntry>& entries,
+                                                     bool readOnly) {
+    std::unique_ptr<PrefsStore> store = OpenInMemory();
+    if (!store) return nullptr;
+    Batch batch(store.get());
+    for (const PrefsEntry& entry : entries) store->WriteEntry(entry);
+    if (!batch.Commit()) return nullptr;
+    if (readOnly) Exec(store->m_db, "PRAGMA query_only = 1");
     return store;
 }
 
@@ -315,6 +523,17 @@ bool PrefsStore::Write(std::string_view key, PrefsType type,
     return Execute(m_upsert, "write", key);
 }
 
+bool PrefsStore::WriteEntry(const PrefsEntry& entry) {
+    return std::visit(
+        [&](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, int>) return SetInt(entry.key, value);
+            if constexpr (std::is_same_v<T, float>) return SetFloat(entry.key, value);
+            if constexpr (std::is_same_v<T, std::string>) return SetString(entry.key, value);
+        },
+        entry.value);
+}
+
 bool PrefsStore::SetInt(std::string_view key, int value) {
     return Write(key, PrefsType::Int, value);
 }
@@ -327,45 +546,12 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
     return Write(key, PrefsType::String, value);
 }
 
-namespace {
-
-// The value of a row, or nothing when the row was edited into something this layout does
-// not hold (an unknown type, a text under an int).
-std::optional<std::variant<int, float, std::string>> ReadValue(sqlite3_stmt* s, int typeCol) {
-    const std::int64_t type = sqlite3_column_int64(s, typeCol);
-    const int valueCol = typeCol + 1;
-    const int storage = sqlite3_column_type(s, valueCol);
-    switch (type) {
-        case static_cast<int>(PrefsType::Int): {
-            if (storage != SQLITE_INTEGER) return std::nullopt;
-            const std::int64_t v = sqlite3_column_int64(s, valueCol);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                return std::nullopt;
-            }
-            return static_cast<int>(v);
-        }
-        case static_cast<int>(PrefsType::Float):
-            if (storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-            if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
-            return static_cast<float>(sqlite3_column_double(s, valueCol));
-        case static_cast<int>(PrefsType::String): {
-            if (storage == SQLITE_NULL) return std::nullopt;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
-            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, valueCol)));
-        }
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
-
 std::optional<PrefsEntry> PrefsStore::Get(std::string_view key) {
     sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::optional<PrefsEntry> entry;
     const int rc = sqlite3_step(m_select);
     if (rc == SQLITE_ROW) {
-        if (auto value = ReadValue(m_select, 0)) entry = PrefsEntry{std::string(key), *value};
+        if (auto value = ReadPrefsValue(m_select, 0)) entry = PrefsEntry{std::string(key), *value};
     } else if (rc != SQLITE_DONE) {
         LogFailure("read", key);
     }
@@ -418,7 +604,8 @@ std::vector<PrefsEntry> PrefsStore::Entries() {
     while ((rc = sqlite3_step(m_selectAll)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(m_selectAll, 0));
         if (key == nullptr) continue;
-        if (auto value = ReadValue(m_selectAll, 1)) entries.push_back({key, std::move(*value)});
+        if (auto value = ReadPrefsValue(m_selectAll, 1))
+            entries.push_back({key, std::move(*value)});
     }
     if (rc != SQLITE_DONE) LogFailure("list the keys", {});
     sqlite3_reset(m_selectAll);

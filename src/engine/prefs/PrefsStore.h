@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,19 +24,29 @@ enum class PrefsType { Int = 0, Float = 1, String = 2 };
 std::string_view PrefsTypeName(PrefsType type);
 std::optional<PrefsType> PrefsTypeFromName(std::string_view name);
 
+using PrefsValue = std::variant<int, float, std::string>;
+
 struct PrefsEntry {
     std::string key;
-    std::variant<int, float, std::string> value;
+    PrefsValue value;
 
     PrefsType Type() const { return static_cast<PrefsType>(value.index()); }
 };
 
+// Chooses which of the rows read back from a damaged store its replacement starts with; the
+// rows it leaves out are named in the open's report.
+using PrefsSalvageFilter = std::function<std::vector<PrefsEntry>(std::vector<PrefsEntry> rows)>;
+
 struct PrefsOpenOptions {
-    // Never writes and never creates the file; for looking at a store from outside.
+    // Never writes the file and never creates it; for looking at a store from outside. A
+    // damaged store opens as a read-only copy of the rows that can still be read.
     bool readOnly = false;
     // A damaged or foreign file is renamed out of the way and a fresh store is created in its
-    // place, so that the game can start; otherwise it is only reported.
+    // place, so that the game can start; otherwise it is only reported. The fresh store
+    // starts with every row of a damaged store that can still be read (and that
+    // salvageFilter keeps).
     bool setAsideDamaged = false;
+    PrefsSalvageFilter salvageFilter;
     // Upper bound of the file size in database pages (0 = none).
     std::int64_t maxPageCount = 0;
     // Flush every commit to the disk before returning, so that it survives a power loss as
@@ -45,10 +56,18 @@ struct PrefsOpenOptions {
 
 class PrefsStore;
 
+// What was read back from a damaged store.
+struct PrefsSalvageReport {
+    int nRead = 0;                     // rows that could still be read
+    std::vector<std::string> leftOut;  // keys of rows read but not kept (by the filter)
+    std::string unreadable;            // why some rows could not be read; empty if none
+};
+
 struct PrefsOpenResult {
-    std::unique_ptr<PrefsStore> store;  // null when no usable store could be opened
-    std::string error;                  // why not, or what was wrong with a file set aside
-    std::string setAsidePath;           // where a damaged file was moved, if it was
+    std::unique_ptr<PrefsStore> store;          // null when no usable store could be opened
+    std::string error;                          // why not, or what was wrong with a damaged file
+    std::string setAsidePath;                   // where a damaged file was moved, if it was
+    std::optional<PrefsSalvageReport> salvage;  // set when the store was rebuilt from a damaged one
 };
 
 class PrefsStore {
@@ -61,6 +80,8 @@ class PrefsStore {
     static PrefsOpenResult Open(const std::string& path, const PrefsOpenOptions& options = {});
     // A store that lives only as long as the object; for when no file can be used.
     static std::unique_ptr<PrefsStore> OpenInMemory();
+    // The file a damaged store's replacement is built in before it takes the store's place.
+    static std::string SalvagePath(const std::string& path) { return path + ".salvage"; }
 
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -106,6 +127,12 @@ class PrefsStore {
 
     PrefsStore(sqlite3* db, std::string path);
     static Attempt TryOpen(const std::string& path, const PrefsOpenOptions& options);
+    static Attempt TryOpenSnapshot(const std::string& path, const PrefsOpenOptions& options);
+    static PrefsOpenResult SetAsideAndRebuild(const std::string& path,
+                                              const PrefsOpenOptions& options, Attempt damaged);
+    static std::unique_ptr<PrefsStore> InMemoryWith(const std::vector<PrefsEntry>& entries,
+                                                    bool readOnly);
+    bool WriteEntry(const PrefsEntry& entry);
     bool Prepare();
     bool Execute(sqlite3_stmt* statement, std::string_view what, std::string_view key);
     bool Write(std::string_view key, PrefsType type,

@@ -22,18 +22,34 @@ constexpr const char* kUsage =
     "       tekko-tool prefs --store FILE set KEY VALUE [--type int|float|string]\n"
     "  dump  every key, ordered, one per line: KEY <tab> TYPE <tab> VALUE (control characters\n"
     "        in strings are written as \\n, \\t, \\\\ and \\xHH)\n"
+    "        A damaged file (one the game has set aside, say) shows every value that can still\n"
+    "        be read, with a note on stderr; the exit code is 1 when some could not be.\n"
     "  get   the value of KEY; exit 1 when there is none\n"
     "  set   writes VALUE under KEY; without --type, as the type KEY holds now, else string.\n"
     "        The file is created when it does not exist.\n";
 
-int BadUsage(const std::string& message) {
+// One line on stderr, and the exit code that goes with it.
+int Tell(int nExit, const std::string& message) {
     std::fprintf(stderr, "tekko-tool: prefs: %s\n", message.c_str());
-    return kToolBadUsage;
+    return nExit;
+}
+
+int BadUsage(const std::string& message) {
+    return Tell(kToolBadUsage, message);
 }
 
 int Failed(const std::string& message) {
-    std::fprintf(stderr, "tekko-tool: prefs: %s\n", message.c_str());
-    return kToolCheckFailed;
+    return Tell(kToolCheckFailed, message);
+}
+
+std::string DamageNote(const std::string& path, const std::string& why,
+                       const engine::PrefsSalvageReport& salvage) {
+    std::string note = fmt::format("{} is damaged ({}); shown are the {} values that could be read",
+                                   path, why, salvage.nRead);
+    if (!salvage.unreadable.empty()) {
+        note += fmt::format("; the rest could not be ({})", salvage.unreadable);
+    }
+    return note;
 }
 
 std::string Escaped(const std::string& text) {
@@ -139,6 +155,11 @@ int RunPrefs(const std::vector<std::string>& args) {
             fmt::format("{}: not a usable preferences store: {}", *storePath, opened.error));
     }
     engine::PrefsStore& store = *opened.store;
+    // A damaged file shows what can still be read of it; the answer fails only when some of
+    // it could not be.
+    const std::string damage =
+        opened.salvage ? DamageNote(*storePath, opened.error, *opened.salvage) : std::string();
+    const bool bPartial = opened.salvage && !opened.salvage->unreadable.empty();
 
     if (action == "dump") {
         for (const engine::PrefsEntry& entry : store.Entries()) {
@@ -147,6 +168,7 @@ int RunPrefs(const std::vector<std::string>& args) {
                         ValueText(entry, true).c_str());
         }
         if (capture.Count(engine::LogLevel::Error) > 0) return Failed(FirstError(capture));
+        if (!damage.empty()) return Tell(bPartial ? kToolCheckFailed : kToolOk, damage);
         return kToolOk;
     }
 
@@ -155,10 +177,11 @@ int RunPrefs(const std::vector<std::string>& args) {
         const std::optional<engine::PrefsEntry> entry = store.Get(key);
         if (!entry) {
             if (capture.Count(engine::LogLevel::Error) > 0) return Failed(FirstError(capture));
-            return Failed(fmt::format("no key '{}' in {}", key, *storePath));
+            return Failed(fmt::format("no key '{}' in {}{}", key, *storePath,
+                                      damage.empty() ? "" : " (" + damage + ")"));
         }
         std::printf("%s\n", ValueText(*entry, false).c_str());
-        return kToolOk;
+        return damage.empty() ? kToolOk : Tell(kToolOk, damage);
     }
 
     const std::string& text = words[2];

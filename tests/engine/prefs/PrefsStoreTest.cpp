@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -9,11 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/HeadlessGame.h"
+#include "support/StoreDamage.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -289,4 +293,188 @@ TEST(PlayerPrefs, StoreOfANewerReleaseIsLeftAloneAndTheRunKeepsToMemory) {
     EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD"), 5);
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
+
+namespace {
+
+// A store of count values over several pages, closed so that all of it is in the main file.
+void FillStore(const std::string& path, int count) {
+    auto store = OpenStore(path);
+    PrefsStore::Batch batch(store.get());
+    for (int i = 0; i < count; ++i) {
+        store->SetString(fmt::format("key_{:04}", i), fmt::format("value {:04} {:040}", i, 0));
+    }
+    ASSERT_TRUE(batch.Commit());
+}
+
+engine::PrefsOpenOptions Rebuilding() {
+    engine::PrefsOpenOptions options;
+    options.setAsideDamaged = true;
+    return options;
+}
+
+}  // namespace
+
+TEST(PrefsStore, DamagedStoreIsRebuiltFromEveryRowThatStillReads) {
+    struct Case {
+        const char* name;
+        void (*damage)(const std::string& path, int page);
+        bool bAllRead;
+    };
+    const Case cases[] = {
+        {"a page that cannot be read", testing_support::BreakPage, false},
+        {"a page with a miscounted free space", testing_support::MiscountFragments, true},
+    };
+    constexpr int kRows = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::HeadlessGame game;
+        const std::string path = game.DataPath() + "/damaged.sqlite";
+        FillStore(path, kRows);
+        const std::vector<int> pages = testing_support::RowPages(path);
+        ASSERT_GE(pages.size(), 4u);
+        c.damage(path, pages[pages.size() / 2]);
+        const std::string damaged = ReadBytes(path);
+
+        engine::PrefsOpenResult opened = PrefsStore::Open(path, Rebuilding());
+        ASSERT_TRUE(opened.store) << opened.error;
+        ASSERT_TRUE(opened.salvage);
+        EXPECT_TRUE(opened.error.starts_with("consistency check")) << opened.error;
+        EXPECT_EQ(opened.setAsidePath, path + ".damaged-1");
+        EXPECT_EQ(ReadBytes(opened.setAsidePath), damaged);  // kept as it was
+
+        const std::vector<engine::PrefsEntry> rows = opened.store->Entries();
+        EXPECT_EQ(static_cast<int>(rows.size()), opened.salvage->nRead);
+        EXPECT_TRUE(opened.salvage->leftOut.empty());
+        if (c.bAllRead) {
+            EXPECT_EQ(rows.size(), static_cast<std::size_t>(kRows));
+            EXPECT_EQ(opened.salvage->unreadable, "");
+        } else {
+            // One page of rows is lost, those before and after it are not.
+            EXPECT_LT(rows.size(), static_cast<std::size_t>(kRows));
+            EXPECT_GT(rows.size(), static_cast<std::size_t>(kRows) * 3 / 4);
+            EXPECT_EQ(rows.front().key, "key_0000");
+            EXPECT_EQ(rows.back().key, fmt::format("key_{:04}", kRows - 1));
+            EXPECT_NE(opened.salvage->unreadable, "");
+        }
+        for (const engine::PrefsEntry& row : rows) {
+            EXPECT_EQ(std::get<std::string>(row.value),
+                      fmt::format("value {} {:040}", row.key.substr(4), 0));
+        }
+        // The rebuilt store is a whole one of its own.
+        opened.store.reset();
+        EXPECT_EQ(OpenStore(path)->Entries().size(), rows.size());
+        EXPECT_FALSE(fs::exists(PrefsStore::SalvagePath(path)));
+    }
+}
+
+TEST(PrefsStore, SalvageFilterDecidesWhatTheRebuiltStoreKeeps) {
+    testing_support::HeadlessGame game;
+    const std::string path = game.DataPath() + "/filtered.sqlite";
+    FillStore(path, 300);
+    testing_support::MiscountFragments(path, testing_support::RowPages(path).front());
+
+    engine::PrefsOpenOptions options = Rebuilding();
+    options.salvageFilter = [](std::vector<engine::PrefsEntry> rows) {
+        std::erase_if(rows, [](const engine::PrefsEntry& e) { return e.key.ends_with("7"); });
+        return rows;
+    };
+    engine::PrefsOpenResult opened = PrefsStore::Open(path, options);
+    ASSERT_TRUE(opened.store && opened.salvage) << opened.error;
+    EXPECT_EQ(opened.salvage->nRead, 300);
+    ASSERT_EQ(opened.salvage->leftOut.size(), 30u);
+    EXPECT_EQ(opened.salvage->leftOut.front(), "key_0007");
+    EXPECT_FALSE(opened.store->HasKey("key_0007"));
+    EXPECT_TRUE(opened.store->HasKey("key_0008"));
+    EXPECT_EQ(opened.store->Entries().size(), 270u);
+}
+
+TEST(PrefsStore, RebuildCutOffBeforeTheReplacementMovedInIsFinishedAtTheNextOpen) {
+    testing_support::HeadlessGame game;
+    const std::string path = game.DataPath() + "/cut.sqlite";
+    OpenStore(PrefsStore::SalvagePath(path))->SetInt("DB_GOLD", 77);
+    ASSERT_FALSE(fs::exists(path));
+
+    auto store = OpenStore(path, Rebuilding());
+    EXPECT_EQ(store->GetInt("DB_GOLD"), 77);
+    EXPECT_FALSE(fs::exists(PrefsStore::SalvagePath(path)));
+}
+
+TEST(PrefsStore, OpenersRacingOnAnEmptyFolderShareOneStore) {
+    testing_support::HeadlessGame game;
+    constexpr int kRounds = 30;
+    constexpr int kOpeners = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = game.DataPath() + fmt::format("/race-{}.sqlite", round);
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int n = 0; n < kOpeners; ++n) {
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                close(gate[1]);
+                char go;
+                if (read(gate[0], &go, 1) != 0) _exit(5);  // all start when the gate closes
+                engine::LogCapture quiet;
+                engine::PrefsOpenResult opened = PrefsStore::Open(path, Rebuilding());
+                const bool ok = opened.store && opened.setAsidePath.empty() &&
+                                opened.store->SetInt(fmt::format("opener_{}", n), n);
+                _exit(ok ? 0 : 3);
+            }
+            children.push_back(child);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        EXPECT_EQ(OpenStore(path)->Entries().size(), static_cast<std::size_t>(kOpeners));
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    }
+}
+
+TEST(PlayerPrefs, DataFolderHeldByAnotherGameIsLeftAloneAndTheRunKeepsToMemory) {
+    testing_support::HeadlessGame game;
+    const std::string path = StoreIn(game);
+    OpenStore(path)->SetInt("DB_GOLD", 70);
+    const std::string before = ReadBytes(path);
+
+    int held[2], done[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t other = fork();
+    ASSERT_NE(other, -1);
+    if (other == 0) {
+        std::string why;
+        const auto claim = engine::DataFolderLock::Claim(game.DataPath(), why);
+        if (write(held[1], claim ? "1" : "0", 1) != 1) _exit(3);
+        char end;
+        if (read(done[0], &end, 1) < 0) _exit(4);
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(held[0], &answer, 1), 1);
+    ASSERT_EQ(answer, '1');
+
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD"), 0);
+        EXPECT_TRUE(
+            log.Contains(fmt::format("the data folder {} is in use by another running "
+                                     "game (process {})",
+                                     game.DataPath(), other)));
+        EXPECT_TRUE(log.Contains("memory only"));
+        EXPECT_TRUE(PlayerPrefs::SetInt("DB_GOLD", 5));
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+    ASSERT_EQ(write(done[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+
+    // Once the other game has gone, the next open has the folder and its store.
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD"), 70);
 }
