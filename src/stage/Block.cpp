@@ -1,7 +1,7 @@
 #include "stage/Block.h"
 
-#include <cmath>
-#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/GameUtil.h"
 #include "creature/CameraLimit.h"
@@ -25,15 +25,8 @@ void Block::SetTrap(std::string_view strTrap) {
 }
 
 void Block::Load(engine::FieldReader& fields) {
-    for (auto [name, field] :
-         {std::pair{"m_Height_Start", &m_Height_Start}, std::pair{"m_Height_End", &m_Height_End}}) {
-        const float value = fields.Float(name, *field);
-        if (std::isfinite(value)) {
-            *field = value;
-        } else {
-            fields.Error(std::string(name) + " is not a finite number");
-        }
-    }
+    m_Height_Start = fields.Float("m_Height_Start", m_Height_Start);
+    m_Height_End = fields.Float("m_Height_End", m_Height_End);
     fields.ComponentReference("cameraLimitTop", cameraLimitTop, "CameraLimit");
     fields.ComponentReference("cameraLimitBottom", cameraLimitBottom, "CameraLimit");
     for (auto [name, list] :

@@ -21,10 +21,6 @@ namespace {
 // Looking down the z axis from the front, so that a left turn is negative.
 constexpr Vector3 kBack{0.0f, 0.0f, -1.0f};
 
-bool Finite(Vector2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 }  // namespace
 
 void MeshGenerator::OnEnable() {
@@ -304,27 +300,13 @@ void MeshGenerator::UserCopyElectricPos() {
 
 void MeshGenerator::Load(engine::FieldReader& fields) {
     points = fields.Points("points");
-    for (const Vector2& p : points) {
-        if (!Finite(p)) {
-            fields.Error("points holds a number that is not finite; the outline is dropped");
-            points.clear();
-            break;
-        }
-    }
     fields.ComponentReference("meshFilter", meshFilter, "MeshFilter");
     m_nRailStart = fields.Int("m_nRailStart", m_nRailStart);
     m_nRailEnd = fields.Int("m_nRailEnd", m_nRailEnd);
     linkedToClones = fields.Bool("linkedToClones", linkedToClones);
     generateRim = fields.Bool("generateRim", generateRim);
-    for (auto [name, field] :
-         {std::pair{"rimWidth", &rimWidth}, std::pair{"rimFadeModifier", &rimFadeModifier}}) {
-        const float value = fields.Float(name, *field);
-        if (std::isfinite(value)) {
-            *field = value;
-        } else {
-            fields.Error(std::string(name) + " is not a finite number");
-        }
-    }
+    rimWidth = fields.Float("rimWidth", rimWidth);
+    rimFadeModifier = fields.Float("rimFadeModifier", rimFadeModifier);
     UseSnap = fields.Bool("UseSnap", UseSnap);
 
     const std::string collider = fields.String("collider", "none");

@@ -150,7 +150,7 @@ TEST_F(BlockTest, LimitFieldNamingAnObjectWithoutALimitIsReported) {
     engine::GameObject* root = m_game.Engine().Instantiate("Prefabs/Block/Block_Bad");
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_TRUE(log.Contains("cameraLimitTop names Ground, which has no CameraLimit"));
-    EXPECT_TRUE(log.Contains("m_Height_End is not a finite number"));
+    EXPECT_TRUE(log.Contains("field m_Height_End: nan is not finite"));
     EXPECT_FALSE(root->GetComponent<Block>()->cameraLimitTop);
     EXPECT_FLOAT_EQ(root->GetComponent<Block>()->m_Height_End, 0.0f);
 }

@@ -310,7 +310,7 @@ TEST_F(MeshGeneratorTest, TemplateShapeGetsItsColliderRailAndElectricLineFromThe
       <Object><MeshGenerator points="0 0; nan 0; 1 1" collider="box" rimWidth="inf"/></Object>)"));
     engine::GameObject* bad = m_game.Engine().Instantiate("Prefabs/Bad");
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
-    EXPECT_TRUE(log.Contains("points holds a number that is not finite"));
+    EXPECT_TRUE(log.Contains("field points: nan is not finite"));
     EXPECT_TRUE(log.Contains("collider = \"box\" is not none, polygon, edge or mesh"));
     EXPECT_EQ(bad->GetComponent<MeshGenerator>()->points.size(), 3u);  // the default triangle
     EXPECT_FLOAT_EQ(bad->GetComponent<MeshGenerator>()->rimWidth, 0.7f);

@@ -1,6 +1,8 @@
 #include "engine/core/FieldReader.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -43,16 +45,17 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
-// Numbers separated by spaces or commas; nothing when one of them is not a number.
-std::optional<std::vector<float>> ParseList(std::string_view text) {
-    std::vector<float> values;
+// Numbers separated by spaces or commas; nothing when one of them is not a number. Read in
+// double, so that a number too large for a float is told out of range, not unreadable.
+std::optional<std::vector<double>> ParseList(std::string_view text) {
+    std::vector<double> values;
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t')) ++i;
         std::size_t j = i;
         while (j < text.size() && text[j] != ' ' && text[j] != ',' && text[j] != '\t') ++j;
         if (j > i) {
-            const auto value = ParseNumber<float>(text.substr(i, j - i));
+            const auto value = ParseNumber<double>(text.substr(i, j - i));
             if (!value) return std::nullopt;
             values.push_back(*value);
         }
@@ -83,17 +86,28 @@ std::string FieldReader::String(std::string_view field, std::string_view fallbac
 int FieldReader::Int(std::string_view field, int fallback) const {
     const auto text = Text(field);
     if (!text) return fallback;
-    if (const auto value = ParseNumber<int>(*text)) return *value;
-    BadValue(field, *text, "a whole number");
-    return fallback;
+    const auto value = ParseNumber<long long>(*text);
+    if (!value) {
+        BadValue(field, *text, "is not a whole number");
+        return fallback;
+    }
+    return Usable(field, static_cast<double>(*value)) ? static_cast<int>(*value) : fallback;
 }
 
 float FieldReader::Float(std::string_view field, float fallback) const {
     const auto text = Text(field);
     if (!text) return fallback;
-    if (const auto value = ParseNumber<float>(*text)) return *value;
-    BadValue(field, *text, "a number");
-    return fallback;
+    return Number(field, *text).value_or(fallback);
+}
+
+std::optional<float> FieldReader::Number(std::string_view field, std::string_view word) const {
+    const auto value = ParseNumber<double>(word);
+    if (!value) {
+        BadValue(field, word, "is not a number");
+        return std::nullopt;
+    }
+    if (!Usable(field, *value)) return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 bool FieldReader::Bool(std::string_view field, bool fallback) const {
@@ -102,28 +116,23 @@ bool FieldReader::Bool(std::string_view field, bool fallback) const {
     const std::string_view t = Trim(*text);
     if (t == "true" || t == "1") return true;
     if (t == "false" || t == "0") return false;
-    BadValue(field, *text, "true or false");
+    BadValue(field, *text, "is not true or false");
     return fallback;
 }
 
 Vector2 FieldReader::Vec2(std::string_view field, Vector2 fallback) const {
     const auto text = Text(field);
     if (!text) return fallback;
-    const auto values = ParseList(*text);
-    if (values && values->size() == 2) return {(*values)[0], (*values)[1]};
-    BadValue(field, *text, "two numbers");
-    return fallback;
+    const auto values = Numbers(field, *text, 2, 2, "is not two numbers");
+    return values ? Vector2{(*values)[0], (*values)[1]} : fallback;
 }
 
 Vector3 FieldReader::Vec3(std::string_view field, Vector3 fallback) const {
     const auto text = Text(field);
     if (!text) return fallback;
-    const auto values = ParseList(*text);
-    if (values && (values->size() == 2 || values->size() == 3)) {
-        return {(*values)[0], (*values)[1], values->size() == 3 ? (*values)[2] : 0.0f};
-    }
-    BadValue(field, *text, "two or three numbers");
-    return fallback;
+    const auto values = Numbers(field, *text, 2, 3, "is not two or three numbers");
+    if (!values) return fallback;
+    return {(*values)[0], (*values)[1], values->size() == 3 ? (*values)[2] : 0.0f};
 }
 
 std::vector<Vector2> FieldReader::Points(std::string_view field) const {
@@ -131,11 +140,8 @@ std::vector<Vector2> FieldReader::Points(std::string_view field) const {
     const auto text = Text(field);
     if (!text) return points;
     for (const std::string_view item : ListItems(*text)) {
-        const auto values = ParseList(item);
-        if (!values || values->size() != 2) {
-            BadValue(field, item, "points as \"x y; x y; ...\"");
-            return {};
-        }
+        const auto values = Numbers(field, item, 2, 2, "is not points as \"x y; x y; ...\"");
+        if (!values) return {};
         points.push_back({(*values)[0], (*values)[1]});
     }
     return points;
@@ -144,9 +150,8 @@ std::vector<Vector2> FieldReader::Points(std::string_view field) const {
 std::vector<float> FieldReader::Floats(std::string_view field) const {
     const auto text = Text(field);
     if (!text) return {};
-    if (auto values = ParseList(*text)) return *values;
-    BadValue(field, *text, "numbers");
-    return {};
+    return Numbers(field, *text, 0, std::numeric_limits<std::size_t>::max(), "is not numbers")
+        .value_or(std::vector<float>{});
 }
 
 std::optional<std::array<float, 4>> FieldReader::Rgba(std::string_view field) const {
@@ -164,7 +169,7 @@ std::optional<std::array<float, 4>> FieldReader::Rgba(std::string_view field) co
                                         ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f};
         }
     }
-    BadValue(field, *text, "a colour as #RRGGBB or #RRGGBBAA");
+    BadValue(field, *text, "is not a colour as #RRGGBB or #RRGGBBAA");
     return std::nullopt;
 }
 
@@ -198,8 +203,39 @@ void FieldReader::MissingComponent(const std::string& where, std::string_view fi
 }
 
 void FieldReader::BadValue(std::string_view field, std::string_view value,
-                           std::string_view expected) const {
-    Log::Error("# template {} : field {} = \"{}\" is not {}", m_strWhere, field, value, expected);
+                           std::string_view why) const {
+    Log::Error("# template {} : field {} = \"{}\" {}", m_strWhere, field, value, why);
+}
+
+std::optional<std::vector<float>> FieldReader::Numbers(std::string_view field,
+                                                       std::string_view text, std::size_t minCount,
+                                                       std::size_t maxCount,
+                                                       std::string_view expected) const {
+    const auto values = ParseList(text);
+    if (!values || values->size() < minCount || values->size() > maxCount) {
+        BadValue(field, text, expected);
+        return std::nullopt;
+    }
+    std::vector<float> numbers;
+    numbers.reserve(values->size());
+    for (const double value : *values) {
+        if (!Usable(field, value)) return std::nullopt;
+        numbers.push_back(static_cast<float>(value));
+    }
+    return numbers;
+}
+
+bool FieldReader::Usable(std::string_view field, double value) const {
+    if (!std::isfinite(value)) {
+        Log::Error("# template {} : field {}: {} is not finite", m_strWhere, field, value);
+        return false;
+    }
+    if (std::fabs(value) > kMaxNumber) {
+        Log::Error("# template {} : field {}: {} is out of range [{}, {}]", m_strWhere, field,
+                   value, -kMaxNumber, kMaxNumber);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

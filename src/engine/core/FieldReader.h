@@ -1,6 +1,7 @@
 // The configured fields of one component in a template, as text by field name, read into
-// values. A value that does not parse is logged (with the template and object it belongs to)
-// and the default is kept, so a bad template never crashes the game.
+// values. A value that does not parse, or holds a number that is not finite or lies outside
+// [-kMaxNumber, kMaxNumber], is logged (with the template and object it belongs to) and the
+// default is kept, so a bad template never crashes the game nor breaks its physics.
 #pragma once
 
 #include <array>
@@ -41,6 +42,13 @@ class FieldReader {
     std::vector<float> Floats(std::string_view field) const;
     // "#RRGGBB" or "#RRGGBBAA" as r, g, b, a in 0..1.
     std::optional<std::array<float, 4>> Rgba(std::string_view field) const;
+    // One number of a field that a component splits into words itself (the animator's
+    // poses); nothing, with the problem logged, when it is not a usable number.
+    std::optional<float> Number(std::string_view field, std::string_view word) const;
+
+    // The largest magnitude of any number in a template. The shipped ones stay under 700;
+    // far beyond it floats lose the precision that collisions and drawing need.
+    static constexpr double kMaxNumber = 1e4;
 
     // A reference to another object of the same template by path relative to the template's
     // root ("Body/Hand_L"; "." is the root). It is resolved once the whole tree exists; an
@@ -71,7 +79,15 @@ class FieldReader {
   private:
     static void MissingComponent(const std::string& where, std::string_view field,
                                  const GameObject& object, std::string_view typeName);
-    void BadValue(std::string_view field, std::string_view value, std::string_view expected) const;
+    // why: "is not a number", "is out of range [-10000, 10000]", ...
+    void BadValue(std::string_view field, std::string_view value, std::string_view why) const;
+    // The numbers of a field's text (or of one item of a list) when there are minCount to
+    // maxCount of them and each is usable; else nothing, with the problem logged.
+    std::optional<std::vector<float>> Numbers(std::string_view field, std::string_view text,
+                                              std::size_t minCount, std::size_t maxCount,
+                                              std::string_view expected) const;
+    // False, with the problem logged, when a number is not finite or out of range.
+    bool Usable(std::string_view field, double value) const;
 
     std::map<std::string, std::string, std::less<>> m_fields;
     std::string m_strWhere;

@@ -4,7 +4,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -128,17 +127,9 @@ struct XmlTemplate::Parser {
             }
         }
         desc.active = fields.Bool("active", desc.active);
-        const Vector3 position = fields.Vec3("position", desc.position);
-        const float rotation = fields.Float("rotation", desc.rotation);
-        const Vector2 scale = fields.Vec2("scale", desc.scale);
-        if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
-            std::isfinite(rotation) && std::isfinite(scale.x) && std::isfinite(scale.y)) {
-            desc.position = position;
-            desc.rotation = rotation;
-            desc.scale = scale;
-        } else {
-            fields.Error("the transform holds a number that is not finite; it is left as is");
-        }
+        desc.position = fields.Vec3("position", desc.position);
+        desc.rotation = fields.Float("rotation", desc.rotation);
+        desc.scale = fields.Vec2("scale", desc.scale);
     }
 
     bool ReadComponent(const pugi::xml_node& node, ComponentSpec& desc) {

@@ -3,8 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,16 +78,6 @@ std::vector<std::vector<std::string_view>> Items(std::string_view text) {
         if (!words.empty()) items.push_back(std::move(words));
     }
     return items;
-}
-
-std::optional<float> Number(std::string_view word) {
-    float value = 0.0f;
-    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 void LoadRendererFields(Renderer& renderer, const FieldReader& fields) {
@@ -173,27 +162,30 @@ Component* LoadAnimator(GameObject& object, FieldReader& fields) {
     const std::string transitionText = fields.String("transitions");
     std::vector<AnimatorState> states;
     for (const auto& words : Items(stateText)) {
-        const auto length = words.size() == 2 ? Number(words[1]) : std::nullopt;
-        if (!length || *length <= 0.0f) {
+        const auto length = words.size() == 2 ? fields.Number("states", words[1]) : 0.0f;
+        if (!length) return animator;
+        if (*length <= 0.0f) {
             fields.Error("states takes \"name length; ...\" with lengths above 0");
             return animator;
         }
         states.push_back({std::string(words[0]), *length, {}});
     }
     for (const auto& words : Items(poseText)) {
-        std::vector<float> numbers;
-        for (std::size_t i = 2; i < words.size(); ++i) {
-            if (const auto n = Number(words[i])) numbers.push_back(*n);
-        }
         AnimatorState* state = nullptr;
         for (AnimatorState& s : states) {
             if (s.name == words[0]) state = &s;
         }
-        if (words.size() != 8 || numbers.size() != 6 || state == nullptr) {
+        if (words.size() != 8 || state == nullptr) {
             fields.Error(
                 "poses takes \"state path x y z rotation scaleX scaleY; ...\" of "
                 "listed states");
             return animator;
+        }
+        std::array<float, 6> numbers{};
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const auto n = fields.Number("poses", words[i + 2]);
+            if (!n) return animator;
+            numbers[i] = *n;
         }
         const std::string path = words[1] == "." ? std::string() : std::string(words[1]);
         state->pose.push_back(

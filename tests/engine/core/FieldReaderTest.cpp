@@ -40,3 +40,40 @@ TEST(FieldReader, ReadsValuesAndKeepsDefaultsOnBadText) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
     EXPECT_TRUE(log.Contains("Prefabs/Test:Root : field badInt = \"4x\" is not a whole number"));
 }
+
+// Numbers past what physics and drawing can take are refused like unreadable ones: one line
+// naming the field, and the default kept.
+TEST(FieldReader, NumbersMustBeFiniteAndWithinRange) {
+    struct Case {
+        const char* text;
+        bool usable;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"10000", true, ""},
+        {"-10000", true, ""},
+        {"10000.5", false, "field v: 10000.5 is out of range [-10000, 10000]"},
+        {"1e39", false, "field v: 1e+39 is out of range"},  // beyond a float as well
+        {"-3.4e38", false, "field v: -3.4e+38 is out of range"},
+        {"inf", false, "field v: inf is not finite"},
+        {"nan", false, "field v: nan is not finite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::LogCapture log;
+        const FieldReader f({{"v", c.text}, {"pair", std::string("1 ") + c.text}}, "T:Root");
+        EXPECT_EQ(f.Float("v", 7.0f) != 7.0f, c.usable);
+        EXPECT_EQ(f.Vec2("pair", {7, 7}) != (engine::Vector2{7, 7}), c.usable);
+        EXPECT_EQ(f.Points("pair").size(), c.usable ? 1u : 0u);
+        EXPECT_EQ(f.Floats("pair").size(), c.usable ? 2u : 0u);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.usable ? 0 : 4);
+        if (!c.usable) {
+            EXPECT_TRUE(log.Contains(c.line)) << log.Lines()[0].text;
+        }
+    }
+    engine::LogCapture log;
+    const FieldReader f({{"n", "10001"}, {"m", "-10000"}}, "T:Root");
+    EXPECT_EQ(f.Int("n", 3), 3);
+    EXPECT_EQ(f.Int("m", 3), -10000);
+    EXPECT_TRUE(log.Contains("field n: 10001 is out of range [-10000, 10000]"));
+}
