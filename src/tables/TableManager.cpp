@@ -17,6 +17,18 @@
 
 namespace {
 
+// The ranges of the fields that mean something in play. The shipped tables stay well inside
+// them (wind within 3 either way, rope pulls of 78..130 at 28..45 degrees, heights up to 0.4,
+// prices up to 50000, blocks crossed in up to 7 s, stages rated within 67 s); far past them
+// the physics, the rope or the clocks break down, and a negative price would pay the buyer.
+constexpr float kWindMax = 30.0f;  // either way
+constexpr int kForceMax = 1000;
+constexpr int kAngleMax = 80;  // degrees from the vertical; the rope's slope is its tangent
+constexpr float kHeightMax = 2.0f;  // either way
+constexpr int kPriceMax = 100000000;
+constexpr float kBlockTimeMax = 600.0f;
+constexpr int kStageTimeMax = 3600;
+
 template <class Record, class Pred>
 std::vector<std::shared_ptr<Record>> Filtered(const std::vector<std::shared_ptr<Record>>& items,
                                               Pred&& keep) {
@@ -136,11 +148,11 @@ bool TableManager::ParseXmlChar(TableRecordReader& reader, int nRecord) {
     auto record = std::make_shared<tbChar>();
     record->nId = reader.Int("nID");
     record->szName = reader.RequiredText("szName");
-    record->nForce = reader.Int("nForce");
-    record->nAngle = reader.Int("nAngle");
-    record->fHeight = reader.Float("fHeight");
+    record->nForce = reader.Int("nForce", 0, kForceMax);
+    record->nAngle = reader.Int("nAngle", 0, kAngleMax);
+    record->fHeight = reader.Float("fHeight", -kHeightMax, kHeightMax);
     record->szImage = reader.RequiredText("szImage");
-    record->nPrice = reader.Int("nPrice");
+    record->nPrice = reader.Int("nPrice", 0, kPriceMax);
     record->bSell = reader.Bool("bSell");
     if (!reader.Ok()) {
         ReportInvalid(eType_Xml::eChar, nRecord, reader.Problem());
@@ -166,7 +178,7 @@ bool TableManager::ParseXmlBlock(TableRecordReader& reader, int nRecord) {
                       fmt::format("Invalid Stage Block\nId({})", record->nId));
         return false;
     }
-    record->fTimeSec = reader.Float("fTIme");
+    record->fTimeSec = reader.Float("fTIme", 0.0f, kBlockTimeMax);
     record->bMulti = reader.Bool("bMulti");
     if (!reader.Ok()) {
         ReportInvalid(eType_Xml::eBlock, nRecord, reader.Problem());
@@ -218,9 +230,9 @@ bool TableManager::ParseXmlStage(TableRecordReader& reader, int nRecord) {
         }
     }
     record->bElectric = reader.Bool("bElectric");
-    record->fWindForce = reader.Float("fWind");
-    record->nTimeMax = reader.Int("nMaxTIme");
-    record->nTimeMin = reader.Int("nMinTIme");
+    record->fWindForce = reader.Float("fWind", -kWindMax, kWindMax);
+    record->nTimeMax = reader.Int("nMaxTIme", 0, kStageTimeMax);
+    record->nTimeMin = reader.Int("nMinTIme", 0, kStageTimeMax);
     record->nRankNo = reader.Int("nRankNo");
     if (!reader.Ok()) {
         ReportInvalid(eType_Xml::eStage, nRecord, reader.Problem());
@@ -291,7 +303,7 @@ bool TableManager::ParseXmlQuest(TableRecordReader& reader, int nRecord) {
     }
     record->nValue = reader.Int("nValue");
     record->bElectric = reader.Bool("bElectric");
-    record->fWindForce = reader.Float("fWind");
+    record->fWindForce = reader.Float("fWind", -kWindMax, kWindMax);
     const std::string_view szThema = reader.RequiredText("szThema");
     if (!reader.Ok()) {
         ReportInvalid(eType_Xml::eQuest, nRecord, reader.Problem());

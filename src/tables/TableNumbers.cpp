@@ -27,15 +27,23 @@ bool ParseTableInt(std::string_view text, int& nValue) {
     return true;
 }
 
-bool ParseTableFloat(std::string_view text, float& fValue) {
+std::optional<double> ParseTableDecimal(std::string_view text) {
     text = Trimmed(text);
-    if (text.empty()) return false;
+    if (text.empty()) return std::nullopt;
     double parsed = 0.0;
     const char* end = text.data() + text.size();
-    // Fixed and scientific forms only: "inf", "nan" and hexadecimal are not table numbers.
+    // Fixed and scientific forms only: hexadecimal is not a table number.
     const auto [ptr, ec] = std::from_chars(text.data(), end, parsed, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(parsed)) return false;
-    if (std::fabs(parsed) > std::numeric_limits<float>::max()) return false;
-    fValue = static_cast<float>(parsed);
-    return true;
+    if (ptr != end || std::isnan(parsed)) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // A number too small to hold is as good as 0; one too large is not finite.
+        const auto exponent = text.find_first_of("eE");
+        if (exponent != std::string_view::npos && text.substr(exponent + 1).starts_with('-')) {
+            return 0.0;
+        }
+        return text.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                   : std::numeric_limits<double>::infinity();
+    }
+    if (ec != std::errc()) return std::nullopt;
+    return parsed;
 }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "tables/TableNumbers.h"
 
@@ -53,18 +55,37 @@ int TableRecordReader::Int(const char* szName) {
     return nValue;
 }
 
+int TableRecordReader::Int(const char* szName, int nMin, int nMax) {
+    const int nValue = Int(szName);
+    const pugi::xml_attribute attr = Find(szName);
+    return attr && !InRange(szName, attr, nValue, nMin, nMax) ? 0 : nValue;
+}
+
 bool TableRecordReader::Bool(const char* szName) {
     return Int(szName) != 0;
 }
 
-float TableRecordReader::Float(const char* szName) {
+float TableRecordReader::Float(const char* szName, float fMin, float fMax) {
     const pugi::xml_attribute attr = Find(szName);
-    float fValue = 0.0f;
-    if (attr && !ParseTableFloat(attr.value(), fValue)) {
+    if (!attr) return 0.0f;
+    const std::optional<double> value = ParseTableDecimal(attr.value());
+    if (!value) {
         Fail(fmt::format("\"{}\" is not a number: {}", szName, Quoted(attr.value())));
         return 0.0f;
     }
-    return fValue;
+    if (!(std::fabs(*value) <= std::numeric_limits<float>::max())) {
+        Fail(fmt::format("\"{}\" is not finite: {}", szName, Quoted(attr.value())));
+        return 0.0f;
+    }
+    return InRange(szName, attr, *value, fMin, fMax) ? static_cast<float>(*value) : 0.0f;
+}
+
+bool TableRecordReader::InRange(const char* szName, const pugi::xml_attribute& attr, double dValue,
+                                double dMin, double dMax) {
+    if (dValue >= dMin && dValue <= dMax) return true;
+    Fail(fmt::format("\"{}\" is out of range [{}, {}]: {}", szName, dMin, dMax,
+                     Quoted(attr.value())));
+    return false;
 }
 
 std::optional<std::string_view> TableRecordReader::Text(const char* szName) {

@@ -281,6 +281,22 @@ TEST(TableLoad, AFaultyRecordStopsItsTableAndKeepsTheRecordsBefore) {
          "tb_quest record 2 : Invalid Quest Id(21), step 2, \"szThema\" = \"2 4\""},
         {"quest_no_theme_left", X::eQuest, {1}, "Invalid Quest Id(21)"},
         {"quest_wind_not_number", X::eQuest, {1}, "\"fWind\" is not a number: \"nan\""},
+        {"quest_wind_infinite", X::eQuest, {1}, "\"fWind\" is not finite: \"-inf\""},
+        {"stage_wind_out_of_range",
+         X::eStage,
+         {1},
+         "tb_stage record 2 : \"fWind\" is out of range [-30, 30]: \"-3.4e38\""},
+        {"stage_time_out_of_range",
+         X::eStage,
+         {1},
+         "\"nMaxTIme\" is out of range [0, 3600]: \"2000000000\""},
+        {"char_height_not_finite", X::eChar, {1}, "\"fHeight\" is not finite: \"1e39\""},
+        {"char_angle_out_of_range", X::eChar, {1}, "\"nAngle\" is out of range [0, 80]: \"90\""},
+        {"char_price_negative", X::eChar, {1}, "\"nPrice\" is out of range [0, 100000000]"},
+        {"block_time_out_of_range",
+         X::eBlock,
+         {1},
+         "tb_block record 2 : \"fTIme\" is out of range [0, 600]: \"-1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

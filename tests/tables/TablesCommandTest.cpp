@@ -96,6 +96,37 @@ TEST_F(TablesCommand, MalformedAndMissingTablesAreProblemsNotCrashes) {
     EXPECT_NE(run.out.find("Load Fail : tb_quest\n"), std::string::npos) << run.out;
 }
 
+// A number the game cannot play with fails the check at load, with its record and field.
+TEST_F(TablesCommand, NumbersOutOfRangeOrNotFiniteFailTheCheck) {
+    struct Case {
+        const char* table;
+        const char* shipped;
+        const char* hostile;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"tb_stage.xml", "fWind=\"-2\" nMaxTIme=\"30\" nMinTIme=\"16\" nRankNo=\"5\"",
+         "fWind=\"-3.4e38\" nMaxTIme=\"30\" nMinTIme=\"16\" nRankNo=\"5\"",
+         "# tb_stage record 5 : \"fWind\" is out of range [-30, 30]: \"-3.4e38\"\n"},
+        {"tb_char.xml", "nAngle=\"40\" fHeight=\"0.0\"", "nAngle=\"40\" fHeight=\"inf\"",
+         "# tb_char record 3 : \"fHeight\" is not finite: \"inf\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const fs::path resources = Resources();
+        const fs::path file = resources / "Table" / c.table;
+        std::string text = testing_support::ReadWholeFile(file.string());
+        const auto at = text.find(c.shipped);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string_view(c.shipped).size(), c.hostile);
+        std::ofstream(file) << text;
+        const ToolRun run = Run({"tables", "check", "--resources", resources.string()});
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+        fs::remove_all(resources);
+    }
+}
+
 // A table reached through a link out of the resources is refused, as a template is.
 TEST_F(TablesCommand, ATableLinkedFromOutsideTheResourcesIsRefused) {
     const fs::path resources = Resources();
