@@ -1,6 +1,5 @@
 // "tekko-tool tables check" run as a program.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFolder.h"
 #include "support/ToolRunner.h"
 #include "tables/TableFixtures.h"
 
@@ -20,18 +20,6 @@ using testing_support::ToolRun;
 
 class TablesCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("tekko-tables-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "Table");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
     // The shipped tables, the stage tables of the fixtures, then the overlay's files on top.
     fs::path Resources(const std::string& overlay = {}) {
         const fs::path tableDir = m_dir / "resources" / "Table";
@@ -55,7 +43,8 @@ class TablesCommand : public ::testing::Test {
         return testing_support::RunTool(args, m_dir.string());
     }
 
-    fs::path m_dir;
+    testing_support::TestFolder m_folder{"tekko-tables"};
+    const fs::path& m_dir = m_folder.Path();
 };
 
 }  // namespace

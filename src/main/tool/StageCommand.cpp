@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameContent.h"
@@ -31,9 +32,14 @@ constexpr const char* kUsage =
     "\n"
     "Builds level N of the stage table from the block templates and saves it as a PNG: the\n"
     "blocks' shapes, the finish line (red) and the camera band (yellow top, cyan bottom).\n"
-    "Exits 0 when saved, 1 when the stage does not build, 2 on bad usage.\n";
+    "Exits 0 when saved, 1 when the stage does not build, 2 on bad usage or when the stage\n"
+    "would be a picture larger than 16384 x 4096 px.\n";
 
 constexpr float kPixelsPerUnit = 6.0f;
+// The largest picture made. The shipped stages take at most 1560 x 315 px; a stage far past
+// that is refused rather than given gigabytes of pixels.
+constexpr int kMaxWidth = 16384;
+constexpr int kMaxHeight = 4096;
 
 int BadUsage(const std::string& why) {
     std::fprintf(stderr, "tekko-tool stage: %s\n", why.c_str());
@@ -60,18 +66,22 @@ struct Canvas {
         }
         p[3] = 255;
     }
+    // Pixel bounds of the picture that [lo, hi] covers along an axis of size n; the clamping
+    // is done before the numbers become whole ones, as a shape may lie anywhere.
+    static std::pair<int, int> Cover(float lo, float hi, int n) {
+        return {static_cast<int>(std::clamp(std::floor(lo), 0.0f, static_cast<float>(n))),
+                static_cast<int>(std::clamp(std::ceil(hi), -1.0f, static_cast<float>(n - 1)))};
+    }
     void Triangle(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c,
                   const engine::Color& color) {
         const float ax = Px(a.x), ay = Py(a.y), bx = Px(b.x), by = Py(b.y), cx = Px(c.x),
                     cy = Py(c.y);
         const float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-        if (std::fabs(area) < 1e-6f) return;
-        const int minX = static_cast<int>(std::floor(std::min({ax, bx, cx})));
-        const int maxX = static_cast<int>(std::ceil(std::max({ax, bx, cx})));
-        const int minY = static_cast<int>(std::floor(std::min({ay, by, cy})));
-        const int maxY = static_cast<int>(std::ceil(std::max({ay, by, cy})));
-        for (int y = std::max(minY, 0); y <= std::min(maxY, height - 1); ++y) {
-            for (int x = std::max(minX, 0); x <= std::min(maxX, width - 1); ++x) {
+        if (!std::isfinite(area) || std::fabs(area) < 1e-6f) return;
+        const auto [minX, maxX] = Cover(std::min({ax, bx, cx}), std::max({ax, bx, cx}), width);
+        const auto [minY, maxY] = Cover(std::min({ay, by, cy}), std::max({ay, by, cy}), height);
+        for (int y = minY; y <= maxY; ++y) {
+            for (int x = minX; x <= maxX; ++x) {
                 const float px = x + 0.5f, py = y + 0.5f;
                 const float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) / area;
                 const float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) / area;
@@ -80,8 +90,35 @@ struct Canvas {
             }
         }
     }
+    // The part of the segment a to b (in pixels) that lies within a pixel of the picture,
+    // so that the steps along it stay as few as the picture is large; false when none does.
+    bool Clip(float& ax, float& ay, float& bx, float& by) const {
+        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
+            return false;
+        }
+        const double x0 = ax, y0 = ay, dx = double(bx) - ax, dy = double(by) - ay;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {x0 + 2, width + 1 - x0, y0 + 2, height + 1 - y0};
+        double t0 = 0.0, t1 = 1.0;
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0.0) {
+                if (q[i] < 0.0) return false;
+            } else if (p[i] < 0.0) {
+                t0 = std::max(t0, q[i] / p[i]);
+            } else {
+                t1 = std::min(t1, q[i] / p[i]);
+            }
+        }
+        if (t0 > t1) return false;
+        ax = static_cast<float>(x0 + dx * t0);
+        ay = static_cast<float>(y0 + dy * t0);
+        bx = static_cast<float>(x0 + dx * t1);
+        by = static_cast<float>(y0 + dy * t1);
+        return true;
+    }
     void Line(engine::Vector2 a, engine::Vector2 b, const engine::Color& color) {
-        const float ax = Px(a.x), ay = Py(a.y), bx = Px(b.x), by = Py(b.y);
+        float ax = Px(a.x), ay = Py(a.y), bx = Px(b.x), by = Py(b.y);
+        if (!Clip(ax, ay, bx, by)) return;
         const int steps = static_cast<int>(std::max(std::fabs(bx - ax), std::fabs(by - ay))) + 1;
         for (int i = 0; i <= steps; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -174,11 +211,20 @@ int RunStage(const std::vector<std::string>& args) {
     for (const auto& p : stage->m_CameraT) maxY = std::max(maxY, p.y);
     for (const auto& p : stage->m_CameraB) minY = std::min(minY, p.y);
 
+    const double width = (double(stage->GetFinishLineX()) + 30.0) * kPixelsPerUnit;
+    const double height = (double(maxY) - minY + 8.0) * kPixelsPerUnit;
+    if (!(width >= 1.0 && width <= kMaxWidth && height >= 1.0 && height <= kMaxHeight)) {
+        std::fprintf(stderr,
+                     "tekko-tool stage: level %d would be a picture of %.4g x %.4g px, "
+                     "more than %d x %d\n",
+                     nLevel, width, height, kMaxWidth, kMaxHeight);
+        return kToolBadUsage;
+    }
     Canvas canvas;
     canvas.x0 = 0.0f;
     canvas.y0 = minY - 4.0f;
-    canvas.width = static_cast<int>((stage->GetFinishLineX() + 30.0f) * kPixelsPerUnit);
-    canvas.height = static_cast<int>((maxY - minY + 8.0f) * kPixelsPerUnit);
+    canvas.width = static_cast<int>(width);
+    canvas.height = static_cast<int>(height);
     canvas.pixels.assign(static_cast<std::size_t>(canvas.width) * canvas.height * 4, 0);
     const ThemePalette& palette = ThemePalette::Of(nThema);
     for (int y = 0; y < canvas.height; ++y) {
