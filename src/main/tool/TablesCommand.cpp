@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "main/tool/ResourceCheckArgs.h"
 #include "main/tool/ToolCommand.h"
 #include "modes/GameSettings.h"
 #include "tables/TableManager.h"
@@ -165,20 +166,9 @@ void CheckChars(const TableManager& tables, std::vector<std::string>& problems) 
 }
 
 int RunTables(const std::vector<std::string>& args) {
-    if (args.empty()) return BadUsage("no action given (try: tekko-tool tables check)");
-    if (args[0] != "check") return BadUsage("unknown action '" + args[0] + "'");
-
-    std::string root = TEKKO_RESOURCE_DIR;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--resources") {
-            if (i + 1 >= args.size()) return BadUsage("--resources needs a folder");
-            root = args[++i];
-        } else {
-            return BadUsage("unknown argument '" + args[i] + "'");
-        }
-    }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec)) return BadUsage("no such folder: " + root);
+    const ResourceCheckArgs line = ResourceCheckArgs::Read("tables", args);
+    if (!line.problem.empty()) return BadUsage(line.problem);
+    const std::string& root = line.root;
 
     engine::Engine engine;
     engine::Resources::Root(root);
