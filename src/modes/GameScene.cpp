@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIGrid.h"
@@ -126,10 +127,13 @@ engine::Coroutine GameScene::coStart() {
 void GameScene::OnEnable() {
     m_adClosed =
         engine::Subscription(AdsManager::ActionFullAdClosed, [this] { OnActionFullAdClosed(); });
+    m_bodiesLost = engine::Subscription(engine::PhysicsWorld::Get().ActionBodiesLost,
+                                        [this] { OnActionBodiesLost(); });
 }
 
 void GameScene::OnDisable() {
     m_adClosed.Reset();
+    m_bodiesLost.Reset();
 }
 
 bool GameScene::IsWeekly() const {
@@ -373,14 +377,25 @@ bool GameScene::IsNoDead() {
 bool GameScene::Fail(bool bTimeOut) {
     if (m_eStatus == GameState::End) return true;
     if (!bTimeOut && IsNoDead()) return false;
+    EndFailed(bTimeOut);
+    return true;
+}
 
+void GameScene::OnActionBodiesLost() {
+    if (m_eStatus == GameState::End) return;
+    engine::Log::Error("# the stage's physics broke down; the run ends failed");
+    // Stopped now, the creature takes no report from the contacts of the broken step.
+    StopTekko();
+    EndFailed(false);
+}
+
+void GameScene::EndFailed(bool bTimeOut) {
     STATUS(GameState::End);
     m_bStopBtnsClick = true;
     SetShown(objPauseBtn, false);
     SetShown(bTimeOut ? m_Retry.objTimeout : m_Retry.objDead, true);
     SoundManager::instance()->PlaySound(eSound::UI_CONTINUE, 0.4f);
     StartResult(coFail());
-    return true;
 }
 
 engine::Coroutine GameScene::coFail() {

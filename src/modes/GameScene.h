@@ -137,6 +137,9 @@ class GameScene : public SceneSingleton<GameScene> {
     // bTimeOut: the clock ran out rather than the creature dying. True when the run is over
     // (the creature dies), false when a revival spares it.
     bool Fail(bool bTimeOut);
+    // The physics lost bodies to places beyond numbers: whatever the run showed from then on
+    // is meaningless, so it ends failed, whatever is carried.
+    void OnActionBodiesLost();
     void GoalPass();
 
     // Buttons.
@@ -193,6 +196,8 @@ class GameScene : public SceneSingleton<GameScene> {
     bool IsWeekly() const;
     // Logs a click that came while the buttons are blocked.
     bool ButtonsBlocked() const;
+    // Ends the attempt unfinished, with the time-out's or the death's mark.
+    void EndFailed(bool bTimeOut);
     void StopTekko();
     void FreezeTekko();
     void PlayRevivalEffect();
@@ -229,4 +234,5 @@ class GameScene : public SceneSingleton<GameScene> {
     int m_nLastStar = 0;
     engine::CoroutineId m_nResult = 0;  // the running end-of-run sequence
     engine::Subscription m_adClosed;
+    engine::Subscription m_bodiesLost;
 };

@@ -367,6 +367,27 @@ TEST(GameScene, WithoutARevivalAKillingContactEndsTheRun) {
     EXPECT_TRUE(Shown(scene.m_Retry.objDead));
 }
 
+TEST(GameScene, PhysicsThatLoseBodiesEndTheAttemptFailedWhateverIsCarried) {
+    for (const bool bRacing : {true, false}) {
+        SCOPED_TRACE(bRacing ? "racing" : "ready");
+        LevelGame g({.nLevel = 20, .nGold = 120});
+        GameScene& scene = g.Scene();
+        RetryCarrying(scene, true, false);
+        if (bRacing) g.RaceFor(5.0f);
+        engine::LogCapture log;
+        g.Game().World().ActionBodiesLost();
+        EXPECT_EQ(scene.STATUS(), GameState::End);
+        EXPECT_TRUE(Shown(scene.m_Retry.objDead));
+        EXPECT_TRUE(log.Contains("# the stage's physics broke down; the run ends failed"));
+        EXPECT_EQ(Gold(), 120);  // no revival spent on it
+        // A goal the broken step seemed to reach counts for nothing.
+        scene.GoalPass();
+        EXPECT_TRUE(g.RunUntilButtons());
+        EXPECT_EQ(scene.LAST_STAR(), 0);
+        EXPECT_FALSE(Shown(scene.m_Success.objRoot));
+    }
+}
+
 TEST(GameScene, CarriedItemsShowInTheOrderChosen) {
     LevelGame g({.nLevel = 20});
     GameScene& scene = g.Scene();

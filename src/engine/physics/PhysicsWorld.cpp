@@ -633,9 +633,10 @@ void PhysicsWorld::SyncTransforms() {
     Flush();
 }
 
-void PhysicsWorld::WriteTransforms() {
+int PhysicsWorld::WriteTransforms() {
     if (m_bOrderDirty) SortBodies();
     Placer placer;
+    int nLost = 0;
     for (Rigidbody2D* body : m_bodies) {
         b2Body* b = body->m_pBody;
         body->m_bWritten = false;
@@ -644,12 +645,33 @@ void PhysicsWorld::WriteTransforms() {
         const bool awake = b->IsAwake();
         if (!awake && !body->m_bWasAwake) continue;
         body->m_bWasAwake = awake;
+        if (!Finite(FromB2(b->GetPosition())) || !std::isfinite(b->GetAngle())) {
+            Lose(*body);
+            ++nLost;
+            continue;
+        }
         placer.Place(body->gameObject(), body->m_nDepth, b->GetPosition(), b->GetAngle());
         body->m_bWritten = true;
     }
     for (Rigidbody2D* body : m_bodies) {
         if (body->m_bWritten) body->m_pose.Capture(body->gameObject());
     }
+    return nLost;
+}
+
+void PhysicsWorld::Lose(Rigidbody2D& body) {
+    // Box2D spends long on such a body in every step and makes everything overlap it; back
+    // where its transform last was, out of the simulation, it does no harm.
+    PhysicsError(body.gameObject(),
+                 "the step sent the body to a place that is not a finite number; it leaves "
+                 "the simulation");
+    b2Body* b = body.m_pBody;
+    const Transform& t = body.gameObject().transform();
+    b->SetEnabled(false);
+    b->SetTransform(ToB2(t.Position().XY()), t.Rotation() * math::kDeg2Rad);
+    b->SetLinearVelocity(b2Vec2_zero);
+    b->SetAngularVelocity(0.0f);
+    body.m_bSimulated = false;
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -690,8 +712,9 @@ void PhysicsWorld::Step(float dt) {
             b->SetAngularVelocity(body->m_fSpinBeforeMove);
         }
     }
-    WriteTransforms();
+    const int nLost = WriteTransforms();
     m_bStepping = false;
+    if (nLost > 0) ActionBodiesLost();
     m_contacts.Deliver();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -55,6 +56,10 @@ class PhysicsWorld final : public EngineService {
     void Step(float dt);
     // Builds what was added or changed and takes over moved transforms, without stepping.
     void SyncTransforms();
+    // Raised after a step that sent bodies to places beyond finite numbers, before its
+    // contacts are delivered: nothing that step touched can be trusted. Each such body is
+    // logged and leaves the simulation where it was last seen, at rest.
+    Event<> ActionBodiesLost;
 
     // The nearest non-trigger collider (triggers too when queries hit them) on a layer of
     // the mask along the ray; an infinite distance reaches kMaxRayDistance.
@@ -93,7 +98,9 @@ class PhysicsWorld final : public EngineService {
     void BuildJoint(Joint2D& joint);
     void ClearJoint(Joint2D& joint);
     void TakeOverTransforms();
-    void WriteTransforms();
+    // The number of bodies lost to non-finite places in the step.
+    int WriteTransforms();
+    void Lose(Rigidbody2D& body);
     void SortBodies();
     void Refilter();
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 
 namespace physics_test {
@@ -232,6 +233,36 @@ TEST_F(Bodies, BadValuesAreRejectedWithAnErrorLine) {
     RunFrames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(std::isfinite(body.Position().x));
+}
+
+TEST_F(Bodies, AStepThatSendsABodyPastFiniteNumbersLosesItAndSaysSoFirst) {
+    World().Gravity({0, 0});
+    // Far away, as everything is from a body beyond numbers; yet every shape overlaps one.
+    GameObject& zone = Object("Zone", {50, 0});
+    zone.AddComponent<engine::BoxCollider2D>()->IsTrigger(true);
+    auto* contacts = zone.AddComponent<ContactLog>();
+    GameObject& ball = Ball("Ball", {0, 0});
+    GameObject& neighbour = Box("Neighbour", {-3, 0});
+    RunFrames(1);
+    int nLost = 0;
+    const engine::Subscription lost(World().ActionBodiesLost, [&] {
+        ++nLost;
+        EXPECT_TRUE(contacts->lines.empty());
+    });
+    engine::LogCapture log;
+    Body(ball).Mass(1e-6f);
+    Body(ball).AddForce({3.0e38f, 0});
+    RunFrames(10);
+    EXPECT_EQ(nLost, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("# Ball : the step sent the body to a place that is not a finite"));
+    // Where it was last seen, at rest and out of the way.
+    EXPECT_EQ(Where(ball), (Vector2{0, 0}));
+    EXPECT_EQ(Body(ball).Position(), (Vector2{0, 0}));
+    EXPECT_EQ(Body(ball).Velocity(), (Vector2{0, 0}));
+    EXPECT_FALSE(Body(ball).Simulated());
+    EXPECT_EQ(contacts->lines, std::vector<std::string>{});
+    EXPECT_TRUE(Body(neighbour).Simulated());
 }
 
 }  // namespace
