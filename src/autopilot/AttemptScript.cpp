@@ -46,7 +46,7 @@ void AttemptScript::Begin(engine::ScriptedInput& input, std::uint32_t nSeed, int
     // attempt itself always starts from the seed.
     engine::Random::Seed(nSeed);
     for (engine::ScriptedInputEvent& event : events) {
-        event.frame += nBaseFrame;
+        event.frame = engine::FrameAfter(event.frame, nBaseFrame);
         input.Add(event);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "app/GameContent.h"
 #include "app/Global.h"
@@ -31,7 +32,17 @@ namespace {
 constexpr int kIdleSeconds = 10;
 // Time for the result of a run to play out after its limit.
 constexpr int kResultSeconds = 10;
+// A run that times out is over this soon after: the time-out's frame, and the retry panel's
+// pause before its buttons.
+constexpr int kTimeOutSeconds = 1;
 constexpr double kClockStart = 1'800'000'000.0;
+
+// Seconds of the fixed step in frames, held at the last frame there is: the stage table
+// says how long a stage lasts.
+int Frames(std::int64_t nSeconds) {
+    return static_cast<int>(std::clamp<std::int64_t>(nSeconds * HeadlessLevel::FRAMES_PER_SECOND, 0,
+                                                     std::numeric_limits<int>::max()));
+}
 
 bool IsShown(const engine::Ref<engine::GameObject>& object) {
     return object && object->ActiveSelf();
@@ -93,10 +104,16 @@ HeadlessLevel::~HeadlessLevel() {
     m_engine.reset();
 }
 
+int HeadlessLevel::FrameLimit() const {
+    return Frames(std::int64_t{m_ready.nTimeMax} + kTimeOutSeconds);
+}
+
 void HeadlessLevel::Feed(std::vector<engine::ScriptedInputEvent> events) {
+    const int nLimit = FrameLimit();
     for (engine::ScriptedInputEvent& event : events) {
+        if (event.frame > nLimit) continue;
         m_nLastEvent = std::max(m_nLastEvent, event.frame);
-        event.frame += m_nBaseFrame;
+        event.frame = engine::FrameAfter(event.frame, m_nBaseFrame);
         m_script->Add(event);
     }
 }
@@ -109,7 +126,7 @@ bool HeadlessLevel::Over() const {
     const GameScene* scene = GameScene::instance();
     if (scene->STATUS() == GameState::End) return !scene->IS_BUTTONS_BLOCKED();
     if (scene->STATUS() == GameState::Ready) {
-        return FramesPlayed() > m_nLastEvent + kIdleSeconds * FRAMES_PER_SECOND;
+        return FramesPlayed() > engine::FrameAfter(m_nLastEvent, Frames(kIdleSeconds));
     }
     return false;
 }
@@ -128,8 +145,8 @@ LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
     m_bUsed = true;
     Feed(std::move(events));
     const GameScene* scene = GameScene::instance();
-    const int nMaxFrames =
-        m_nLastEvent + (m_ready.nTimeMax + kResultSeconds + kIdleSeconds) * FRAMES_PER_SECOND;
+    const int nMaxFrames = engine::FrameAfter(
+        m_nLastEvent, Frames(std::int64_t{m_ready.nTimeMax} + kResultSeconds + kIdleSeconds));
     const int nFrames = nStopFrame ? std::min(*nStopFrame, nMaxFrames) : nMaxFrames;
     while (FramesPlayed() < nFrames && !Over()) {
         m_engine->RunFrames(1);

@@ -53,6 +53,11 @@ class HeadlessLevel {
 
     // The stage and the attempt as they stand before any input.
     const LevelOutcome& Ready() const { return m_ready; }
+    // The last frame of the attempt an input may come at: the stage's time limit from the
+    // attempt's first frame, and a second for the run to end. Plays leave out later events;
+    // they could never change a run that starts at once, and a plan that far out would keep
+    // the attempt waiting for hours.
+    int FrameLimit() const;
 
     // Plays the events (frames counted from the attempt's first frame) until the run has
     // ended, or until nStopFrame when given. The attempt is used up.

@@ -55,10 +55,6 @@ void LevelTrial::Anchor(const std::vector<RopePlan>& parents) {
     m_anchors = std::move(next);
 }
 
-int LevelTrial::FrameLimit() const {
-    return (m_level.Ready().nTimeMax + 1) * HeadlessLevel::FRAMES_PER_SECOND;
-}
-
 LevelOutcome LevelTrial::Replay(const RopePlan& plan) {
     return m_level.PlayCopy(plan.Events());
 }

@@ -22,7 +22,7 @@ class LevelTrial : public StageTrial {
     TrialResult Run(const RopePlan& plan, int nStopFrame) override;
     void Anchor(const std::vector<RopePlan>& parents) override;
     float GoalX() const override { return m_level.Ready().fFinishX; }
-    int FrameLimit() const override;
+    int FrameLimit() const override { return m_level.FrameLimit(); }
 
     // The plan played to its end, the way the play tool plays it.
     LevelOutcome Replay(const RopePlan& plan);

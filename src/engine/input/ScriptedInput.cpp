@@ -27,7 +27,7 @@ void ScriptedInput::Release(int frame, std::optional<Vector2> pointer, InputButt
 
 void ScriptedInput::Tap(int frame, int frames, std::optional<Vector2> pointer) {
     Press(frame, pointer);
-    Release(frame + std::max(frames, 1), pointer);
+    Release(FrameAfter(frame, std::max(frames, 1)), pointer);
 }
 
 void ScriptedInput::Collect(InputState& state) {

@@ -2,6 +2,7 @@
 // numbers (as Time::FrameCount() counts them), each optionally moving the pointer first.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,15 @@
 #include "engine/input/InputSource.h"
 
 namespace engine {
+
+// The frame that many frames after frame, held at the last frame there is: an event past it
+// never plays, where a number wrapped round would play at once.
+constexpr int FrameAfter(int frame, int frames) {
+    const long long later = static_cast<long long>(frame) + frames;
+    return later > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+           : later < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                     : static_cast<int>(later);
+}
 
 struct ScriptedInputEvent {
     int frame = 0;

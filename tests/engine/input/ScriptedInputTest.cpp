@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -108,6 +110,19 @@ TEST(ScriptedInput, ComponentsSeeThePressInTheirUpdate) {
     player.RunFrames(12);
     EXPECT_EQ(shooter->shots, (std::vector<int>{3, 9}));
     EXPECT_EQ(shooter->drops, (std::vector<int>{7, 10}));
+}
+
+TEST(ScriptedInput, AReleaseBeyondTheLastFrameNeverComesRound) {
+    constexpr int kLast = std::numeric_limits<int>::max();
+    testing_support::HeadlessGame game;
+    testing_support::ScriptedPlayer player(game);
+    player.Script().Tap(kLast - 1, 5);
+    player.RunFrames(2);
+    EXPECT_EQ(player.Script().Remaining(), 2u);
+    for (const auto& [frame, frames, after] :
+         {std::tuple{5, 3, 8}, {kLast - 1, 5, kLast}, {-kLast, -5, -kLast - 1}}) {
+        EXPECT_EQ(engine::FrameAfter(frame, frames), after) << frame << " + " << frames;
+    }
 }
 
 TEST(Input, ReadsReleasedWithoutAnInputSystemOrForAnUnknownButton) {
