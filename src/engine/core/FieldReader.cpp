@@ -1,5 +1,7 @@
 #include "engine/core/FieldReader.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -139,7 +141,13 @@ std::vector<Vector2> FieldReader::Points(std::string_view field) const {
     std::vector<Vector2> points;
     const auto text = Text(field);
     if (!text) return points;
-    for (const std::string_view item : ListItems(*text)) {
+    const std::vector<std::string_view> items = ListItems(*text);
+    if (items.size() > kMaxPoints) {
+        Error(
+            fmt::format("field {} holds {} points, more than {}", field, items.size(), kMaxPoints));
+        return {};
+    }
+    for (const std::string_view item : items) {
         const auto values = Numbers(field, item, 2, 2, "is not points as \"x y; x y; ...\"");
         if (!values) return {};
         points.push_back({(*values)[0], (*values)[1]});

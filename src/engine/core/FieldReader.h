@@ -36,7 +36,7 @@ class FieldReader {
     Vector2 Vec2(std::string_view field, Vector2 fallback = {}) const;
     // "x y z"; a missing z is 0.
     Vector3 Vec3(std::string_view field, Vector3 fallback = {}) const;
-    // Points separated by ";": "0 0; 1 0; 1 1".
+    // Points separated by ";": "0 0; 1 0; 1 1"; at most kMaxPoints of them.
     std::vector<Vector2> Points(std::string_view field) const;
     // Numbers separated by spaces or commas.
     std::vector<float> Floats(std::string_view field) const;
@@ -49,6 +49,10 @@ class FieldReader {
     // The largest magnitude of any number in a template. The shipped ones stay under 700;
     // far beyond it floats lose the precision that collisions and drawing need.
     static constexpr double kMaxNumber = 1e4;
+    // The longest point list. The shipped outlines have 4 points; a shape's triangulation
+    // takes time growing with the square of its points, so that a file of a few MiB would
+    // hang the game for hours.
+    static constexpr std::size_t kMaxPoints = 1024;
 
     // A reference to another object of the same template by path relative to the template's
     // root ("Body/Hand_L"; "." is the root). It is resolved once the whole tree exists; an

@@ -161,8 +161,8 @@ TiledMesh TileSplitter::Split(const Mesh& mesh) {
     }
     if (nClamped > 0) {
         Log::Warning(
-            "# mesh : {} triangles span more texture repeats than are cut ({} a mesh, coordinates "
-            "within {}); drawn with the texture clamped",
+            "# mesh : {} triangles too large (past {} texture repeats a mesh) or too far out "
+            "(past {}) to cut; drawn with the texture clamped",
             nClamped, kMaxCells, kMaxCoordinate);
     }
     return tiled;

@@ -77,3 +77,22 @@ TEST(FieldReader, NumbersMustBeFiniteAndWithinRange) {
     EXPECT_EQ(f.Int("m", 3), -10000);
     EXPECT_TRUE(log.Contains("field n: 10001 is out of range [-10000, 10000]"));
 }
+
+// A shape's outline is triangulated in time growing with the square of its points: a list
+// past the limit is refused whole instead of hanging the game.
+TEST(FieldReader, PointListsHaveAMostLength) {
+    auto list = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += std::to_string(i) + " 0;";
+        return text;
+    };
+    engine::LogCapture log;
+    const FieldReader f(
+        {{"most", list(FieldReader::kMaxPoints)}, {"more", list(FieldReader::kMaxPoints + 1)}},
+        "T:Root");
+    EXPECT_EQ(f.Points("most").size(), FieldReader::kMaxPoints);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_TRUE(f.Points("more").empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("T:Root : field more holds 1025 points, more than 1024"));
+}
