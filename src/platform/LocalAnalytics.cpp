@@ -21,7 +21,7 @@ void LocalAnalytics::LogEvent(const std::string& name, const AnalyticsParameters
     m_events.push_back({name, parameters});
     nlohmann::json params = nlohmann::json::object();
     for (const auto& [key, value] : parameters) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        std::visit([&params, &field = key](const auto& v) { params[field] = v; }, value);
     }
     const nlohmann::json line = {
         {"time", engine::Time::WallNow()}, {"event", name}, {"parameters", params}};

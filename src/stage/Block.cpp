@@ -33,6 +33,7 @@ void Block::Load(engine::FieldReader& fields) {
          {std::pair{"objTraps", &objTraps}, std::pair{"transQuestPoints", &transQuestPoints}}) {
         // A slot whose path is unknown stays empty, so that trap i is still character i.
         list->resize(fields.ReferenceList(
-            name, [list](std::size_t index, engine::GameObject& o) { (*list)[index] = &o; }));
+            name,
+            [target = list](std::size_t index, engine::GameObject& o) { (*target)[index] = &o; }));
     }
 }

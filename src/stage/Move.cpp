@@ -26,7 +26,7 @@ void Move::Load(engine::FieldReader& fields) {
     for (auto [name, field] :
          {std::pair{"transPos1", &transPos1}, std::pair{"transPos2", &transPos2},
           std::pair{"transBody", &transBody}}) {
-        fields.Reference(name, [field](engine::GameObject& object) { *field = &object; });
+        fields.Reference(name, [target = field](engine::GameObject& object) { *target = &object; });
     }
     Speed = fields.Float("Speed", Speed);
     m_bDead = fields.Bool("m_bDead", m_bDead);
