@@ -35,8 +35,8 @@ std::string RopePlan::ToInputText() const {
     return text;
 }
 
-bool ParseInputText(std::istream& in, std::vector<engine::ScriptedInputEvent>& events,
-                    std::string& error) {
+bool ParseInputText(std::istream& in, int nLastFrame,
+                    std::vector<engine::ScriptedInputEvent>& events, std::string& error) {
     std::string line;
     for (int nLine = 1; std::getline(in, line); ++nLine) {
         std::istringstream words(line);
@@ -48,6 +48,11 @@ bool ParseInputText(std::istream& in, std::vector<engine::ScriptedInputEvent>& e
         if (!ParseNumber(frameText, frame) || frame < 0 || !bAction || (words >> extra)) {
             error = fmt::format(
                 "line {}: expected \"FRAME press\" or \"FRAME release\", not \"{}\"", nLine, line);
+            return false;
+        }
+        if (frame > nLastFrame) {
+            error = fmt::format("line {}: frame {} is past frame {}, the last a run can use", nLine,
+                                frame, nLastFrame);
             return false;
         }
         events.push_back({.frame = frame, .bDown = action == "press", .pointer = {}});

@@ -39,6 +39,7 @@ class RopePlan {
 };
 
 // Reads what ToInputText writes (and any presses and releases in that form, '#' lines and
-// blank lines skipped) into events; false with the reason for the first bad line.
-bool ParseInputText(std::istream& in, std::vector<engine::ScriptedInputEvent>& events,
-                    std::string& error);
+// blank lines skipped) into events; false with the reason for the first bad line, a frame past
+// nLastFrame among them.
+bool ParseInputText(std::istream& in, int nLastFrame,
+                    std::vector<engine::ScriptedInputEvent>& events, std::string& error);

@@ -1,9 +1,13 @@
 // tekko-tool's lzf and md5 commands, run as the program they are.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <lzf.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +90,8 @@ TEST_F(ToolLzf, BadUsageAndBadInputExitTwoWithOneLine) {
         {"lzf", "compress", PathOf("missing"), PathOf("out")},
         {"lzf", "decompress", PathOf("broken"), PathOf("out")},
         {"lzf", "compress", PathOf("plain"), PathOf("no-such-folder/out")},
+        {"lzf", "compress", m_dir.string(), PathOf("out")},
+        {"lzf", "decompress", m_dir.string(), PathOf("out")},
         {"md5"},
         {"md5", "a", "b"},
     };
@@ -97,6 +103,47 @@ TEST_F(ToolLzf, BadUsageAndBadInputExitTwoWithOneLine) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     EXPECT_FALSE(fs::exists(PathOf("out")));
+}
+
+TEST_F(ToolLzf, ReadsAtMost64MiBAndSaysSo) {
+    constexpr std::uintmax_t kCap = std::uintmax_t{64} << 20;
+    for (const auto& [size, nExit] : {std::pair{kCap, 0}, {kCap + 1, 2}}) {
+        SCOPED_TRACE(size);
+        fs::remove(PathOf("packed"));
+        // Sparse: it reads as zeros.
+        std::ofstream(PathOf("zeros")).close();
+        fs::resize_file(PathOf("zeros"), size);
+        const ToolRun run = Run({"lzf", "compress", PathOf("zeros"), PathOf("packed")});
+        EXPECT_EQ(run.nExit, nExit) << run.err;
+        EXPECT_EQ(fs::exists(PathOf("packed")), nExit == 0);
+        if (nExit != 0) {
+            EXPECT_EQ(run.err, "tekko-tool: lzf: '" + PathOf("zeros") +
+                                   "' is larger than the 64 MiB the tool reads at most\n");
+        }
+    }
+    // A pipe has no size to go by: the reading itself stops past the cap.
+    const std::string pipe = PathOf("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const int fd = ::open(pipe.c_str(), O_WRONLY);
+        static const char zeros[1 << 16] = {};
+        for (std::uintmax_t left = kCap + 1; fd >= 0 && left > 0;) {
+            const ssize_t n = ::write(fd, zeros, std::min<std::uintmax_t>(left, sizeof zeros));
+            if (n <= 0) break;
+            left -= static_cast<std::uintmax_t>(n);
+        }
+        ::_exit(0);
+    }
+    const ToolRun piped = Run({"lzf", "compress", pipe, PathOf("piped")});
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(piped.nExit, 2);
+    EXPECT_NE(piped.err.find("' is larger than the 64 MiB"), std::string::npos) << piped.err;
+    EXPECT_NE(Run({"lzf", "--help"})
+                  .out.find("IN may be at most 64 MiB, and a stream standing "
+                            "for more than 1 GiB is refused."),
+              std::string::npos);
 }
 
 TEST_F(ToolLzf, Md5PrintsTheDigestOfTheUpperCasedText) {

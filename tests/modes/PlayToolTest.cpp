@@ -25,10 +25,10 @@ struct PlayTool {
         all.insert(all.end(), args.begin(), args.end());
         return RunTool(all, folder, inputs);
     }
-    // Presses held 20 frames, 10 frames apart.
+    // Presses held 20 frames, 10 frames apart, up to level 1's last frame.
     static std::string Rhythm() {
         std::string text = "# quick swings\n\n";
-        for (int i = 0, frame = 0; i < 60; ++i, frame += 30) {
+        for (int i = 0, frame = 0; i < 48; ++i, frame += 30) {
             text += std::to_string(frame) + " press\n" + std::to_string(frame + 20) + " release\n";
         }
         return text;
@@ -46,7 +46,7 @@ TEST(PlayTool, BadUsageAndMalformedInputsAreOneLineAndExitCode2) {
         std::string inputs;
         const char* message;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"--inputs", "-"}, "0 press\n", "--level N is needed"},
         {{"--level", "1"}, "", "--inputs FILE is needed"},
         {{"--level", "one", "--inputs", "-"}, "", "--level needs a stage number"},
@@ -60,13 +60,42 @@ TEST(PlayTool, BadUsageAndMalformedInputsAreOneLineAndExitCode2) {
         {{"--level", "1", "--inputs", "-"}, "-5 press\n", "line 1: expected"},
         {{"--level", "1", "--inputs", "-"}, "5 press now\n", "line 1: expected"},
         {{"--level", "1", "--inputs", "-"}, "5\n", "line 1: expected"},
+        {{"--level", "1", "--inputs", tool.folder}, "", "is a folder, not a file"},
+        {{"--level", "1", "--inputs", tool.folder + "/huge.txt"}, "", "larger than the 1 MiB"},
+        {{"--level", "1", "--inputs", "-", "--resources", "/dev/null"}, "", "no such folder"},
     };
+    std::ofstream(tool.folder + "/huge.txt") << std::string((1 << 20) - 1, '#') << "\n\n";
+    // Root reads whatever it likes.
+    if (::geteuid() != 0) {
+        const std::string locked = tool.folder + "/locked.txt";
+        std::ofstream(locked) << "0 press\n";
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        cases.push_back({{"--level", "1", "--inputs", locked}, "", "Permission denied"});
+    }
     for (const Case& c : cases) {
         const ToolRun run = tool.Play(c.args, c.inputs);
         EXPECT_EQ(run.nExit, 2) << c.message << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << c.message;
     }
+}
+
+TEST(PlayTool, FramesPastTheStagesTimeLimitAreRefused) {
+    PlayTool tool;
+    // Level 1 allows 28 s: frames 0 to 1450, with the second a run gets to end.
+    const std::string file = tool.folder + "/late.txt";
+    for (const char* frame : {"1451", "2147483000"}) {
+        std::ofstream(file) << "# on time, then not\n0 press\n" << frame << " release\n";
+        const ToolRun run = tool.Play({"--level", "1", "--inputs", file}, "");
+        EXPECT_EQ(run.nExit, 2) << run.err;
+        EXPECT_EQ(run.err,
+                  "tekko-tool play: '" + file + "': line 3: frame " + frame +
+                      " is past frame 1450, the last a run can use (level 1 allows 28 s)\n");
+        EXPECT_EQ(run.out, "");
+    }
+    const ToolRun last = tool.Play({"--level", "1", "--inputs", "-"}, "1450 release\n");
+    EXPECT_EQ(last.nExit, 0) << last.err;
+    EXPECT_EQ(last.out.find("{\"level\":1,"), 0u) << last.out;
 }
 
 TEST(PlayTool, TheSameInputsAndSeedGiveTheSameRun) {
