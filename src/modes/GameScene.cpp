@@ -10,8 +10,6 @@
 #include "app/MsgBox.h"
 #include "app/NumberText.h"
 #include "app/SoundManager.h"
-#include "creature/EffectManager.h"
-#include "creature/TekkoAlone.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
 #include "engine/core/Engine.h"
@@ -21,57 +19,31 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Animator.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
+#include "modes/RaceCamera.h"
+#include "modes/RunEndButtons.h"
 #include "ranking/gRankManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsHelper.h"
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "tables/tbStage.h"
+#include "ui/game/RaceColors.h"
+#include "ui/game/WidgetRefs.h"
 
 namespace {
 
 using engine::Color;
-
-constexpr Color kClockCalm{0.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kClockHurry{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-constexpr Color kClockLast{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr Color kSpeedFast{1.0f, 0.0f, 1.0f, 1.0f};
-constexpr Color kSpeedTop{1.0f, 0.0f, 0.0f, 1.0f};
+using race_colors::ClockColor;
+using race_colors::kClockCalm;
 
 // The star animation's pace and the quarter of the bar each star takes.
 constexpr float kStarQuarter = 0.25f;
 constexpr float kStarStep = 0.01f;
 constexpr float kStarLoopEnd = 0.77f;
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool bShown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(bShown);
-}
-
-template <class W>
-void SetShown(const engine::Ref<W>& widget, bool bShown) {
-    if (W* w = widget.Get()) w->gameObject().SetActive(bShown);
-}
-
-void SetText(const engine::Ref<engine::UILabel>& label, const std::string& text) {
-    if (engine::UILabel* l = label.Get()) l->Text(text);
-}
-
-void SetText(const engine::Ref<engine::UILabel>& label, const std::string& text,
-             const Color& color) {
-    if (engine::UILabel* l = label.Get()) {
-        l->Text(text);
-        l->Color(color);
-    }
-}
-
-void SetFill(const engine::Ref<engine::UISprite>& sprite, float fAmount) {
-    if (engine::UISprite* s = sprite.Get()) s->FillAmount(fAmount);
-}
 
 const char* ItemName(Item eItem) {
     return eItem == Item::Revival ? "Revival" : "Timer";
@@ -156,9 +128,7 @@ void GameScene::STATUS(GameState eStatus) {
 void GameScene::ResetRace() {
     StopResult();
     m_bStopBtnsClick = false;
-    if (engine::Camera* camera = cameraMain.Get()) {
-        camera->transform().Position({CAMERA_LEAD_X, 0.0f, 0.0f});
-    }
+    RaceCamera::Reset(cameraMain.Get());
     SoundManager::instance()->PlaySound(eSound::UI_START, 0.5f);
     STATUS(GameState::Ready);
 
@@ -191,7 +161,7 @@ void GameScene::ResetRace() {
     StageManager::instance()->SetupStage(cameraMain.Get(), cameraOverlay.Get());
     if (const auto& stage = settings->pSTAGE()) m_fMaxTimer = static_cast<float>(stage->nTimeMax);
 
-    CreateTekko();
+    m_Tekko.Spawn();
 
     m_fRaceTimer = 0.0f;
     m_nLastStar = 0;
@@ -201,33 +171,6 @@ void GameScene::ResetRace() {
     m_fMaxSpeed = 0.0f;
     SetText(labelTimer, TwoDecimals(m_fMaxTimer));
     ClearItems();
-}
-
-void GameScene::CreateTekko() {
-    if (engine::GameObject* old = m_transTekko.Get()) {
-        // Gone at the end of the frame; until then it must not report anything more.
-        old->SetActive(false);
-        engine::Destroy(old);
-    }
-    m_transTekko.Reset();
-    m_Tekko.Reset();
-
-    const std::vector<std::string>& templates = StageManager::instance()->pfTekko;
-    const int nChar = DataManager::instance()->EQUIP_CHAR();
-    if (templates.empty()) {
-        engine::Log::Error("# No creature template to play with");
-        return;
-    }
-    std::size_t nIndex = static_cast<std::size_t>(nChar - 1);
-    if (nChar < 1 || nIndex >= templates.size()) {
-        engine::Log::Error("# No creature template for character {0}; playing character 1", nChar);
-        nIndex = 0;
-    }
-    engine::GameObject* tekko = engine::Instantiate(templates[nIndex]);
-    if (tekko == nullptr) return;
-    m_transTekko = tekko;
-    m_Tekko = tekko->GetComponent<TekkoAlone>();
-    if (TekkoAlone* role = m_Tekko.Get()) role->StartRace();
 }
 
 void GameScene::StartRace() {
@@ -257,8 +200,7 @@ void GameScene::Update() {
 void GameScene::UpdateClock() {
     m_fRaceTimer = static_cast<float>(engine::Time::WallNow() - m_tStart);
     const float fRemain = m_fMaxTimer - m_fRaceTimer;
-    const Color& color = fRemain < 2.0f ? kClockLast : fRemain < 5.0f ? kClockHurry : kClockCalm;
-    SetText(labelRaceTime, TwoDecimals(m_fRaceTimer), color);
+    SetText(labelRaceTime, TwoDecimals(m_fRaceTimer), ClockColor(fRemain));
     SetFill(sprTimer, m_fMaxTimer > 0.0f ? fRemain / m_fMaxTimer : 0.0f);
     SetText(labelTimer, TwoDecimals(fRemain));
 
@@ -267,7 +209,7 @@ void GameScene::UpdateClock() {
             m_fMaxTimer += static_cast<float>(GameSettings::TIME_ITEM_TIMER);
             return;
         }
-        StopTekko();
+        m_Tekko.Stop();
         SetText(labelRaceTime, TwoDecimals(m_fMaxTimer));
         SetText(labelTimer, "");
         Fail(true);
@@ -275,28 +217,16 @@ void GameScene::UpdateClock() {
 }
 
 void GameScene::LateUpdate() {
-    if (m_eStatus == GameState::Race) FollowCamera();
-}
-
-void GameScene::FollowCamera() {
-    engine::GameObject* tekko = m_transTekko.Get();
-    engine::Camera* camera = cameraMain.Get();
-    if (tekko == nullptr || camera == nullptr) return;
-    engine::Vector3 target = tekko->transform().Position();
-    StageManager::instance()->GetLimitPoint(target);
-    target.x += CAMERA_LEAD_X;
-    engine::Vector3 at = camera->transform().Position();
-    const float t = std::min(engine::Time::DeltaTime() * CAMERA_FOLLOW_RATE, 1.0f);
-    at.x = engine::math::Lerp(at.x, target.x, t);
-    at.y = engine::math::Lerp(at.y, target.y, t);
-    camera->transform().Position(at);
+    if (m_eStatus == GameState::Race) RaceCamera::Follow(cameraMain.Get(), m_Tekko.Object());
 }
 
 void GameScene::UpdateSpeed(float fSpeedX) {
     // Signed: running backwards never counts as a top speed.
     m_fMaxSpeed = std::max(m_fMaxSpeed, fSpeedX);
     const float fShown = std::fabs(fSpeedX);
-    const Color& color = fShown > 12.0f ? kSpeedTop : fShown > 8.0f ? kSpeedFast : Color::White();
+    const Color& color = fShown > 12.0f  ? race_colors::kRed
+                         : fShown > 8.0f ? race_colors::kMagenta
+                                         : Color::White();
     SetText(labelRaceSpeed, TwoDecimals(fShown), color);
 }
 
@@ -354,7 +284,7 @@ bool GameScene::ConsumeItem(Item eItem) {
     const int nPrice =
         eItem == Item::Timer ? GameSettings::GOLD_ITEM_TIME : GameSettings::GOLD_ITEM_REVIVAL;
     if (!DataManager::instance()->ConsumeGold(nPrice)) return false;
-    if (eItem == Item::Revival) PlayRevivalEffect();
+    if (eItem == Item::Revival) m_Tekko.PlayRevivalEffect();
     AnalyticsHelper::Gold_Item(static_cast<int>(eItem));
     m_Inven.erase(it);
     RefreshItemIcons();
@@ -385,7 +315,7 @@ void GameScene::OnActionBodiesLost() {
     if (m_eStatus == GameState::End) return;
     engine::Log::Error("# the stage's physics broke down; the run ends failed");
     // Stopped now, the creature takes no report from the contacts of the broken step.
-    StopTekko();
+    m_Tekko.Stop();
     EndFailed(false);
 }
 
@@ -405,7 +335,8 @@ engine::Coroutine GameScene::coFail() {
         co_return;
     }
     co_await engine::WaitForSeconds{0.3f};
-    co_await coShowButtonsAfterAd(AdsManager::instance()->AddAdsPoint(eAdPoint::Fail));
+    co_await RunEndButtons::AfterAd(AdsManager::instance()->AddAdsPoint(eAdPoint::Fail),
+                                    m_bStopBtnsClick, [this] { ShowButtons(); });
 }
 
 void GameScene::ShowRetryPanel(bool bShowBtn) {
@@ -441,7 +372,7 @@ engine::Coroutine GameScene::coSuccess() {
         if (nTimeScore < ranks->BEST_SCORE(nRankNo)) ranks->SubmitScore(nRankNo, nTimeScore);
     }
     const bool bAdShown = !m_bStartByGold && AdsManager::instance()->AddAdsPoint(eKind);
-    co_await coShowButtonsAfterAd(bAdShown);
+    co_await RunEndButtons::AfterAd(bAdShown, m_bStopBtnsClick, [this] { ShowButtons(); });
 }
 
 engine::Coroutine GameScene::coLevelSuccess(std::int64_t nTimeScore, bool& bFirstClear) {
@@ -532,18 +463,6 @@ engine::Coroutine GameScene::coStarAnimation(float fRate, int nCurStar) {
         SetShown(m_Success.labelBigRate, false);
         SetShown(m_Success.objBigStar, true);
     }
-}
-
-engine::Coroutine GameScene::coShowButtonsAfterAd(bool bAdShown) {
-    if (bAdShown) {
-        // Closing the ad brings the buttons back (with its reward); if it never closes,
-        // they come back anyway.
-        const double tLatest = engine::Time::GameTime() + ADS_BUTTON_WAIT;
-        co_await engine::WaitUntil{
-            [this, tLatest] { return !m_bStopBtnsClick || engine::Time::GameTime() >= tLatest; }};
-        if (!m_bStopBtnsClick) co_return;
-    }
-    ShowButtons();
 }
 
 void GameScene::StartResult(engine::Coroutine coroutine) {
@@ -643,7 +562,7 @@ void GameScene::Pause() {
     ShowRetryPanel(true);
     SetShown(objPauseBtn, false);
     STATUS(GameState::Pause);
-    FreezeTekko();
+    m_Tekko.Freeze();
 }
 
 // ---- admin tools ----
@@ -668,35 +587,19 @@ void GameScene::OnClickAdminTest() {
 
 engine::Coroutine GameScene::coAdminTest() {
     m_fMaxTimer = DEFAULT_MAX_TIME;
-    engine::GameObject* tekko = m_transTekko.Get();
+    engine::GameObject* tekko = m_Tekko.Object();
     if (tekko == nullptr) co_return;
-    FreezeTekko();
+    m_Tekko.Freeze();
     tekko->SetActive(false);
     StartRace();
     const engine::GameObject* finish = StageManager::instance()->transFinishLine.Get();
     const float fEnd = finish != nullptr ? finish->transform().Position().x : 0.0f;
     // The camera follows the hidden creature across the stage.
-    while (engine::GameObject* moving = m_transTekko.Get()) {
+    while (engine::GameObject* moving = m_Tekko.Object()) {
         engine::Vector3 at = moving->transform().Position();
         if (at.x >= fEnd) break;
         at.x += ADMIN_TEST_STEP;
         moving->transform().Position(at);
         co_await engine::WaitFrames{1};
-    }
-}
-
-// ---- the creature ----
-
-void GameScene::StopTekko() {
-    if (TekkoAlone* tekko = m_Tekko.Get()) tekko->iStopFly();
-}
-
-void GameScene::FreezeTekko() {
-    if (TekkoAlone* tekko = m_Tekko.Get()) tekko->Pause(true);
-}
-
-void GameScene::PlayRevivalEffect() {
-    if (engine::GameObject* tekko = m_transTekko.Get()) {
-        EffectManager::instance()->ItemUseRevival(tekko->transform());
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "modes/GameSettings.h"
+#include "modes/PlayCreature.h"
 
 namespace engine {
 class Camera;
@@ -25,8 +26,6 @@ class UILabel;
 class UISprite;
 class UIToggle;
 }  // namespace engine
-
-class TekkoAlone;
 
 enum class GameState { Ready = 0, Race = 1, Pause = 2, End = 3 };
 
@@ -94,12 +93,7 @@ class GameScene : public SceneSingleton<GameScene> {
 
     // Players below this level never see the item panel.
     static constexpr int ITEM_OPEN_LEVEL = 20;
-    // Where the camera waits for each attempt, and how far it looks ahead of the creature.
-    static constexpr float CAMERA_LEAD_X = 6.0f;
-    static constexpr float CAMERA_FOLLOW_RATE = 5.0f;
     static constexpr float DEFAULT_MAX_TIME = 60.0f;
-    // The buttons come back at the latest this long after a full-page ad started.
-    static constexpr float ADS_BUTTON_WAIT = 3.0f;
     // The admin test run's sweep, per frame.
     static constexpr float ADMIN_TEST_STEP = 0.07f;
 
@@ -188,7 +182,7 @@ class GameScene : public SceneSingleton<GameScene> {
     bool IS_BUTTONS_BLOCKED() const { return m_bStopBtnsClick; }
     bool IS_START_BY_GOLD() const { return m_bStartByGold; }
     // The current attempt's creature, if any.
-    engine::GameObject* TEKKO() const { return m_transTekko.Get(); }
+    engine::GameObject* TEKKO() const { return m_Tekko.Object(); }
     // The star rating of this attempt's finish; 0 until it finishes.
     int LAST_STAR() const { return m_nLastStar; }
 
@@ -198,12 +192,7 @@ class GameScene : public SceneSingleton<GameScene> {
     bool ButtonsBlocked() const;
     // Ends the attempt unfinished, with the time-out's or the death's mark.
     void EndFailed(bool bTimeOut);
-    void StopTekko();
-    void FreezeTekko();
-    void PlayRevivalEffect();
     void UpdateClock();
-    void FollowCamera();
-    void CreateTekko();
     void ToggleItem(Item eItem, bool bOn);
     void RefreshItemIcons();
     void StartResult(engine::Coroutine coroutine);
@@ -214,13 +203,9 @@ class GameScene : public SceneSingleton<GameScene> {
     // The Level mode's part of a success; answers whether it was the stage's first clear.
     engine::Coroutine coLevelSuccess(std::int64_t nTimeScore, bool& bFirstClear);
     engine::Coroutine coStarAnimation(float fRate, int nCurStar);
-    // Shows the buttons now, or, while a full-page ad is up, once it closes or a few seconds
-    // have passed.
-    engine::Coroutine coShowButtonsAfterAd(bool bAdShown);
     engine::Coroutine coAdminTest();
 
-    engine::Ref<engine::GameObject> m_transTekko;
-    engine::Ref<TekkoAlone> m_Tekko;
+    PlayCreature m_Tekko;
     GameState m_eStatus = GameState::Ready;
     bool m_bStopBtnsClick = false;
     double m_tStart = 0.0;  // wall clock, seconds since the Unix epoch

@@ -18,6 +18,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
 #include "modes/GameScene.h"
+#include "modes/RaceCamera.h"
 #include "stage/StageManager.h"
 #include "support/LevelGame.h"
 
@@ -613,7 +614,7 @@ TEST(GameSceneRun, APlayedRunReachesTheGoalAndKeepsOnlyBetterRecords) {
 TEST(GameSceneRun, TheCameraFollowsTheCreatureWithinTheStage) {
     LevelGame g({.nStageNo = 10, .nLevel = 10});
     GameScene& scene = g.Scene();
-    EXPECT_FLOAT_EQ(scene.cameraMain->transform().Position().x, GameScene::CAMERA_LEAD_X);
+    EXPECT_FLOAT_EQ(scene.cameraMain->transform().Position().x, RaceCamera::CAMERA_LEAD_X);
     g.PressRhythm(20, 10, 60);
     float fLastX = scene.cameraMain->transform().Position().x;
     bool bFollowed = false;
@@ -622,7 +623,7 @@ TEST(GameSceneRun, TheCameraFollowsTheCreatureWithinTheStage) {
         EXPECT_FLOAT_EQ(at.y, 0.0f);  // a level theme-1 stage: the camera stays level
         // The creature's place is held to the finish line's x - 12, then looked ahead of.
         EXPECT_LE(at.x, StageManager::instance()->GetFinishLineX() - 12.0f +
-                            GameScene::CAMERA_LEAD_X + 1e-3f);
+                            RaceCamera::CAMERA_LEAD_X + 1e-3f);
         bFollowed = bFollowed || at.x > fLastX;
         fLastX = at.x;
     });

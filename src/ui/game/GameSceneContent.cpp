@@ -7,6 +7,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "modes/GameScene.h"
+#include "modes/RaceCamera.h"
 #include "ui/game/GameHud.h"
 #include "ui/game/GameResultPanels.h"
 #include "ui/game/GameTutorial.h"
@@ -27,7 +28,7 @@ constexpr engine::Vector3 kOverlayPlace{0.0f, -1000.0f, kCameraZ};
 engine::Camera* MainCamera() {
     GameObject& object = engine::NewObject("Main Camera");
     object.Tag("MainCamera");
-    object.transform().Position({GameScene::CAMERA_LEAD_X, 0.0f, kCameraZ});
+    object.transform().Position({RaceCamera::CAMERA_LEAD_X, 0.0f, kCameraZ});
     auto* camera = object.AddComponent<engine::Camera>();
     camera->OrthographicSize(kGameViewHalfHeight);
 
