@@ -1,73 +1,20 @@
 #include "ui/game/GameSceneContent.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/AreaEffector2D.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/SpriteRenderer.h"
 #include "modes/GameScene.h"
-#include "modes/RaceCamera.h"
 #include "ui/game/GameHud.h"
 #include "ui/game/GameResultPanels.h"
 #include "ui/game/GameTutorial.h"
-
-namespace {
-
-using engine::GameObject;
-using engine::Vector2;
-
-// What the stage camera sees, with a margin, so that wind and water cover the whole view.
-constexpr Vector2 kViewCover{2.0f * kGameViewHalfHeight * engine::Camera::kAspect + 8.0f,
-                             2.0f * kGameViewHalfHeight + 8.0f};
-constexpr float kCameraZ = -10.0f;
-constexpr const char* kEffectManagerTemplate = "EffectManager";
-// The overlay camera looks at a place of its own, far from any stage.
-constexpr engine::Vector3 kOverlayPlace{0.0f, -1000.0f, kCameraZ};
-
-engine::Camera* MainCamera() {
-    GameObject& object = engine::NewObject("Main Camera");
-    object.Tag("MainCamera");
-    object.transform().Position({RaceCamera::CAMERA_LEAD_X, 0.0f, kCameraZ});
-    auto* camera = object.AddComponent<engine::Camera>();
-    camera->OrthographicSize(kGameViewHalfHeight);
-
-    // The stage's wind blows over whatever the camera sees.
-    GameObject& wind = engine::NewObject("StageWind", &object);
-    wind.transform().LocalPosition({0.0f, 0.0f, -kCameraZ});
-    auto* area = wind.AddComponent<engine::BoxCollider2D>();
-    area->Size(kViewCover);
-    area->IsTrigger(true);
-    wind.AddComponent<engine::AreaEffector2D>();
-    wind.SetActive(false);
-
-    GameObject& water = engine::NewObject("StageUnderWater", &object);
-    water.transform().LocalPosition({0.0f, 0.0f, -kCameraZ});
-    auto* tint = water.AddComponent<engine::SpriteRenderer>();
-    tint->Sprite(engine::RenderWorld::Get().Shape(engine::ShapeKind::Box));
-    tint->Size(kViewCover);
-    tint->Color(engine::Color::Rgb(0x1E6FB8, 0.28f));
-    tint->SortingOrder(900);
-    water.SetActive(false);
-    return camera;
-}
-
-}  // namespace
+#include "ui/game/PlayStageView.h"
 
 void BuildGameScene(engine::Scene&) {
     engine::Engine::BuildScope scope(engine::Engine::Current());
-    engine::Camera* cameraMain = MainCamera();
-    GameObject& overlay = engine::NewObject("Overlay Camera");
-    overlay.transform().Position(kOverlayPlace);
-    auto* cameraOverlay = overlay.AddComponent<engine::Camera>();
-    cameraOverlay->OrthographicSize(kGameViewHalfHeight);
-    engine::NewObject("Clones");
-    engine::Instantiate(kEffectManagerTemplate);
-
-    GameObject& object = engine::NewObject("GameScene");
+    const PlayStageView view = PlayStageView::Build();
+    engine::GameObject& object = engine::NewObject("GameScene");
     auto* scene = object.AddComponent<GameScene>();
-    scene->cameraMain = cameraMain;
-    scene->cameraOverlay = cameraOverlay;
+    scene->cameraMain = view.cameraMain;
+    scene->cameraOverlay = view.cameraOverlay;
     scene->pfTutorial = GameTutorial::TEMPLATE_NAME;
     GameHud::Build(*scene, object);
     GameResultPanels::Build(*scene, object);
