@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "support/ChildProcess.h"
 
 // The autoplay demo finds its plan headless and then plays it in the game proper, which
 // must go exactly the same way: the run ends at the goal, in the plan's time.
@@ -27,4 +34,31 @@ TEST(Autoplay, TheGameReplaysThePlanTheAutopilotFound) {
     // The player's own data folder is left alone.
     EXPECT_FALSE(std::filesystem::exists(data)) << output;
     std::filesystem::remove_all(data);
+}
+
+// Stopped while the autopilot searches (or the demo plays), the game removes the scratch
+// folders it made, then dies of the signal.
+TEST(Autoplay, AStoppedDemoLeavesNoScratchFolder) {
+    namespace fs = std::filesystem;
+    const fs::path temp =
+        ::testing::TempDir() + "tekko-autoplay-stop-" + std::to_string(::getpid());
+    fs::create_directories(temp);
+    testing_support::ChildProcess game(
+        {TEKKO_GAME_PATH, "--headless", "--level", "5", "--autoplay", "--frames", "100000000"},
+        {"TMPDIR=" + temp.string()});
+    const std::string prefix = "tekko-play-" + std::to_string(game.Pid()) + "-";
+    const auto scratchMade = [&] {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(temp, ec)) {
+            if (entry.path().filename().string().starts_with(prefix)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(testing_support::Eventually(scratchMade, 60.0));
+    ASSERT_EQ(::kill(game.Pid(), SIGTERM), 0);
+    const std::optional<int> status = game.Wait(60.0);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    EXPECT_TRUE(fs::is_empty(temp));
+    fs::remove_all(temp);
 }

@@ -1,16 +1,23 @@
 // tekko-tool play: bad usage, and the same line for the same inputs and seed.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/ToolRunner.h"
 
+using testing_support::ChildProcess;
+using testing_support::Eventually;
 using testing_support::RunTool;
 using testing_support::ToolRun;
 
@@ -32,6 +39,15 @@ struct PlayTool {
             text += std::to_string(frame) + " press\n" + std::to_string(frame + 20) + " release\n";
         }
         return text;
+    }
+
+    // Started with this folder as its temporary folder, where its scratch folders go.
+    ChildProcess Start() const {
+        return ChildProcess({TEKKO_TOOL_PATH, "play", "--level", "1", "--inputs", "-"},
+                            {"TMPDIR=" + folder});
+    }
+    std::string ScratchOf(pid_t pid, int nRun = 1) const {
+        return folder + "/tekko-play-" + std::to_string(pid) + "-" + std::to_string(nRun);
     }
 
     std::string folder = ::testing::TempDir() + "tekko-play-tool-" + std::to_string(::getpid());
@@ -125,4 +141,44 @@ TEST(PlayTool, ARunThatNeverStartsEndsUnfinished) {
     EXPECT_EQ(run.out,
               "{\"level\":2,\"finished\":false,\"dead\":false,\"time\":0.00,\"stars\":0,"
               "\"top_speed\":0.00,\"gold\":0}\n");
+}
+
+TEST(PlayTool, AStoppedRunRemovesItsScratchFolderAndDiesOfTheSignal) {
+    PlayTool tool;
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(::strsignal(nSignal));
+        ChildProcess play = tool.Start();
+        // With the stage built, it waits for its plan.
+        const std::string scratch = tool.ScratchOf(play.Pid());
+        ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(scratch); }, 30.0));
+        ASSERT_EQ(::kill(play.Pid(), nSignal), 0);
+        const std::optional<int> status = play.Wait(30.0);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == nSignal) << *status;
+        EXPECT_FALSE(std::filesystem::exists(scratch));
+    }
+}
+
+TEST(PlayTool, StartsBySweepingTheScratchFoldersOfRunsThatAreGone) {
+    PlayTool tool;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = tool.ScratchOf(gone, 3);
+    const std::string live = tool.ScratchOf(::getpid(), 2);
+    const std::string other = tool.folder + "/tekko-play-notes";
+    for (const std::string& path : {stale + "/data", live, other}) {
+        std::filesystem::create_directories(path);
+    }
+    std::ofstream(stale + "/data/prefs.sqlite") << "left by a run killed outright";
+
+    ChildProcess play = tool.Start();
+    play.CloseInput();
+    const std::optional<int> status = play.Wait(30.0);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_FALSE(std::filesystem::exists(tool.ScratchOf(play.Pid())));
 }

@@ -1,0 +1,81 @@
+#include "support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace testing_support {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& args,
+                           const std::vector<std::string>& env) {
+    // Everything the copy needs is made before it exists: after fork it only calls what is
+    // safe there.
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    // The first of two variables of one name is the one read: the added ones go first.
+    std::vector<char*> envp;
+    for (const std::string& variable : env) envp.push_back(const_cast<char*>(variable.c_str()));
+    for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(fds[0], STDIN_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        for (const int nSignal : {SIGINT, SIGTERM, SIGHUP}) signal(nSignal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(fds[0]);
+    m_input = fds[1];
+}
+
+ChildProcess::~ChildProcess() {
+    CloseInput();
+    if (m_pid > 0 && !m_bReaped) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+void ChildProcess::CloseInput() {
+    if (m_input >= 0) close(std::exchange(m_input, -1));
+}
+
+std::optional<int> ChildProcess::Wait(double fSeconds) {
+    int status = 0;
+    if (m_pid <= 0 || m_bReaped) return std::nullopt;
+    const bool bEnded =
+        Eventually([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, fSeconds);
+    if (!bEnded) return std::nullopt;
+    m_bReaped = true;
+    return status;
+}
+
+bool Eventually(const std::function<bool()>& condition, double fSeconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(fSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+}  // namespace testing_support

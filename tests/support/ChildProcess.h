@@ -1,0 +1,38 @@
+// A program started for a test, to be stopped or watched while it runs: its standard input
+// is a pipe that stays open until closed, its output is dropped, the variables given are
+// added to its environment, and it starts with the stop signals doing what they do by
+// default, whatever the test runner set.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ChildProcess {
+  public:
+    ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env);
+    // Kills and reaps it if it still runs.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    void CloseInput();
+    // Its wait status once it has ended, or nothing if it has not within fSeconds.
+    std::optional<int> Wait(double fSeconds);
+
+  private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    bool m_bReaped = false;
+};
+
+// Checks the condition every few milliseconds until it holds or fSeconds have passed.
+bool Eventually(const std::function<bool()>& condition, double fSeconds);
+
+}  // namespace testing_support
