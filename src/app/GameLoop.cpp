@@ -162,9 +162,12 @@ int RunGame(const LaunchOptions& launch) {
         // The plan was found for a player who has just opened the stage.
         DataManager::instance()->LEVEL(options.level);
     }
-    if (options.level != 0 || options.weekly) {
-        LoginManager::DIRECT_PLAY = LoginManager::cDirectPlay{
-            options.weekly ? GameMode::Weekly : GameMode::Level, options.level};
+    if (options.level != 0 || options.weekly || options.quest) {
+        const GameMode eMode = options.quest    ? GameMode::Quest
+                               : options.weekly ? GameMode::Weekly
+                                                : GameMode::Level;
+        LoginManager::DIRECT_PLAY =
+            LoginManager::cDirectPlay{eMode, options.quest ? options.questStep : options.level};
     }
     LobbyManager::OpenAtStart(options.panel);
     engine.LoadSceneNow(kStartSceneName);

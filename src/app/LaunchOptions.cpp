@@ -4,6 +4,7 @@
 
 #include "app/NumberText.h"
 #include "modes/GameSettings.h"
+#include "modes/QuestManager.h"
 #include "ui/LobbyManager.h"
 
 bool LaunchOptions::IsProfileName(const std::string& name) {
@@ -76,6 +77,17 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             }
         } else if (arg == "--weekly") {
             options.weekly = true;
+        } else if (arg == "--quest") {
+            options.quest = true;
+        } else if (arg == "--step") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            if (!ParseNumber(*value, options.questStep) || options.questStep < 1 ||
+                options.questStep > QuestManager::MAX_QUEST_STEP) {
+                error = fmt::format("--step takes a quest step from 1 to {}, not '{}'",
+                                    QuestManager::MAX_QUEST_STEP, *value);
+                return std::nullopt;
+            }
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--panel") {
@@ -95,8 +107,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         error = "--autoplay needs --level N: the stage to play";
         return std::nullopt;
     }
-    if (options.level != 0 && options.weekly) {
-        error = "--level and --weekly each choose the stage; give one of them";
+    if ((options.level != 0) + options.weekly + options.quest > 1) {
+        error = "--level, --weekly and --quest each choose what to play; give one of them";
+        return std::nullopt;
+    }
+    if (options.questStep != 0 && !options.quest) {
+        error = "--step goes with --quest";
         return std::nullopt;
     }
     if (!options.screenshot.empty() && options.headless) {

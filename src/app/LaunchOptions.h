@@ -18,12 +18,14 @@ struct LaunchOptions {
     int level = 0;             // a Level stage to open straight into; 0: the lobby
     bool weekly = false;       // open straight into this week's weekly stage
     bool autoplay = false;     // the autopilot plays the --level stage, as a new player
+    bool quest = false;        // open straight into Quest mode
+    int questStep = 0;         // with quest: the step to play; 0: the stored one
     std::string panel;         // the lobby panel open at start; empty: none
 
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
-        "             [--screenshot FILE] [--profile NAME] [--level N [--autoplay] | --weekly]\n"
-        "             [--panel NAME]\n"
+        "             [--screenshot FILE] [--profile NAME]\n"
+        "             [--level N [--autoplay] | --weekly | --quest [--step N]] [--panel NAME]\n"
         "  --headless       run without a window or sound, on the fixed step, as fast as possible\n"
         "  --frames N       stop after N frames\n"
         "  --seed S         fix the random generator\n"
@@ -36,6 +38,8 @@ struct LaunchOptions {
         "  --autoplay       with --level N: the autopilot finds a way through the stage and\n"
         "                   plays it (a demo; the player's own progress is not touched)\n"
         "  --weekly         skip the lobby and play this week's weekly stage\n"
+        "  --quest          skip the lobby and play the quest ladder's current step\n"
+        "  --step N         with --quest: go to step N (1 to 79) first; the ladder keeps it\n"
         "  --panel NAME     open a lobby panel at start: level, characters or options\n";
 
     // Whether a profile name is one the data folder can hold.

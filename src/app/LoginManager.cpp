@@ -7,6 +7,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "modes/QuestManager.h"
 
 void LoginManager::Awake() {
     SceneSingleton<LoginManager>::Awake();
@@ -26,6 +27,7 @@ void LoginManager::Start() {
 bool LoginManager::StartDirectPlay(const cDirectPlay& play) {
     GameSettings* settings = GameSettings::instance();
     bool bOk = false;
+    if (play.eMode == GameMode::Quest) return StartDirectQuest(play.nStageNo);
     if (play.eMode == GameMode::Weekly) {
         GameSettings::WEEK_OF_YEAR(GameSettings::WeekOfYear(engine::Time::WallNow()));
         bOk = settings->SetWeeklyCurStageNo();
@@ -71,4 +73,16 @@ void LoginManager::SetResolution() {
         Screen::SetResolution(static_cast<int>(Define::SCREEN_WIDTH / 2),
                               static_cast<int>(Define::SCREEN_HEIGHT / 2), false);
     }
+}
+
+bool LoginManager::StartDirectQuest(int nStep) {
+    QuestManager* quest = QuestManager::instance();
+    if (nStep != 0) quest->nQUEST_STEP(nStep);
+    if (quest->IS_MAX_STEP()) {
+        engine::Log::Error("# Every quest step is done; there is no quest to start");
+        return false;
+    }
+    GameSettings::eLobbyReturnMode = eLobbyPanel::Home;
+    CommonManager::instance()->ChangeGameScene(GameMode::Quest);
+    return true;
 }

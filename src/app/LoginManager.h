@@ -13,7 +13,7 @@ class LoginManager : public SceneSingleton<LoginManager> {
     // stage, the weekly stage being this week's.
     struct cDirectPlay {
         GameMode eMode = GameMode::Level;
-        int nStageNo = 0;
+        int nStageNo = 0;  // the quest step in Quest mode (0: the stored one)
     };
     static inline std::optional<cDirectPlay> DIRECT_PLAY;
 
@@ -25,4 +25,6 @@ class LoginManager : public SceneSingleton<LoginManager> {
   private:
     // False, with an error line, when the stage cannot be played; the lobby opens instead.
     static bool StartDirectPlay(const cDirectPlay& play);
+    // Quest mode at the stored step, or at nStep first when it is not 0.
+    static bool StartDirectQuest(int nStep);
 };

@@ -10,8 +10,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "modes/GameSettings.h"
 
 namespace engine {
 class Animator;
@@ -71,6 +73,13 @@ class Tekko : public engine::Component {
     static constexpr int THEMA_UNDERWATER = 4;
     static constexpr float UNDERWATER_GRAVITY = 0.3f;
     static constexpr float UNDERWATER_ANGULAR_DRAG = 2000.0f;
+
+    // What the creature meets in a quest, for the quest scene: a coin, an item (picked up by
+    // its name), a letter (its index in the word, -1 for none), and every solid contact.
+    static inline engine::Event<> ActionAcquireCoin;
+    static inline engine::Event<Item> ActionAcquireItem;
+    static inline engine::Event<int> ActionAcquireAlphabet;
+    static inline engine::Event<> ActionCollision;
 
     // Configured by the template.
     cAudio m_Audio;
@@ -140,6 +149,8 @@ class Tekko : public engine::Component {
     engine::Vector3 HandPosition() const;
     void Bounce(const engine::Collision2D& collision);
     void RideVehicle(engine::GameObject& vehicle);
+    // A quest coin, item or letter touched: told to whoever listens, and taken off the stage.
+    void PickUp(engine::GameObject& pickup);
     void LeaveVehicle();
     void ShowFx(const engine::Ref<engine::GameObject>& fx, bool bShow) const;
 

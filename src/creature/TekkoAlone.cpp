@@ -4,6 +4,17 @@
 #include "data/DataManager.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "modes/GameScene.h"
+#include "modes/GameSettings.h"
+#include "modes/QuestManager.h"
+#include "modes/QuestScene.h"
+
+namespace {
+
+bool InQuest() {
+    return GameSettings::instance()->GAME_MODE() == GameMode::Quest;
+}
+
+}  // namespace
 
 void TekkoAlone::iSetTekko(Tekko& tekko) {
     m_Tekko = &tekko;
@@ -11,11 +22,19 @@ void TekkoAlone::iSetTekko(Tekko& tekko) {
 }
 
 void TekkoAlone::iUpdateSpeed(float fSpeedX) {
-    GameScene::instance()->UpdateSpeed(fSpeedX);
+    if (InQuest()) {
+        QuestScene::instance()->UpdateSpeed(fSpeedX);
+    } else {
+        GameScene::instance()->UpdateSpeed(fSpeedX);
+    }
 }
 
 void TekkoAlone::iStartFly() {
-    GameScene::instance()->StartRace();
+    if (InQuest()) {
+        QuestScene::instance()->StartRace();
+    } else {
+        GameScene::instance()->StartRace();
+    }
 }
 
 void TekkoAlone::iStopFly() {
@@ -23,15 +42,26 @@ void TekkoAlone::iStopFly() {
 }
 
 bool TekkoAlone::iDead() {
-    return GameScene::instance()->Fail(false);
+    return InQuest() ? QuestScene::instance()->Fail(eQuestFail::Dead)
+                     : GameScene::instance()->Fail(false);
 }
 
 void TekkoAlone::iGoalPass() {
-    GameScene::instance()->GoalPass();
+    if (InQuest()) {
+        QuestScene::instance()->GoalPass();
+    } else {
+        GameScene::instance()->GoalPass();
+    }
 }
 
-// Rope shots count only in the rope quests, which the quest scene scores.
-void TekkoAlone::iMultiGrapplingOn(engine::Vector2) {}
+// Rope shots count only in the rope quests.
+void TekkoAlone::iMultiGrapplingOn(engine::Vector2) {
+    if (!InQuest()) return;
+    const QuestManager* quest = QuestManager::instance();
+    if (quest->IsType(QuestType::Rope_Limit) || quest->IsType(QuestType::Rope_Over)) {
+        QuestScene::instance()->IncreaseGrap();
+    }
+}
 
 void TekkoAlone::iMultiGrapplingOff() {}
 

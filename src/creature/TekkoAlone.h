@@ -1,5 +1,6 @@
 // The creature's single-player role: it sets the creature up as the equipped character
-// and passes its reports on to the level scene, which also pauses it through here.
+// and passes its reports on to the play scene of the mode (the quest scene in Quest mode,
+// the level scene otherwise), which also pauses it through here.
 #pragma once
 
 #include "creature/ITekko.h"

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "modes/GameSettings.h"
+#include "modes/QuestManager.h"
 #include "tables/TableRecordReader.h"
 #include "tables/Thema.h"
 #include "tables/XmlRecords.h"
@@ -23,7 +24,7 @@ namespace {
 // the physics, the rope or the clocks break down, and a negative price would pay the buyer.
 constexpr float kWindMax = 30.0f;  // either way
 constexpr int kForceMax = 1000;
-constexpr int kAngleMax = 80;  // degrees from the vertical; the rope's slope is its tangent
+constexpr int kAngleMax = 80;       // degrees from the vertical; the rope's slope is its tangent
 constexpr float kHeightMax = 2.0f;  // either way
 constexpr int kPriceMax = 100000000;
 constexpr float kBlockTimeMax = 600.0f;
@@ -443,6 +444,36 @@ bool TableManager::GetTbQuestTypeNoChain(QuestType eType) const {
 int TableManager::GetTbQuestTypeSuccessCondition(QuestType eType) const {
     const auto type = GetTbQuestType(eType);
     return type ? type->nSuccess : 0;
+}
+
+namespace {
+QuestType CurrentQuestType() {
+    return QuestManager::instance()->eTYPE;
+}
+}  // namespace
+
+std::string TableManager::GetTbQuestTypeName() const {
+    return GetTbQuestTypeName(CurrentQuestType());
+}
+
+bool TableManager::IsTbQuestTypeFreeTime() const {
+    return IsTbQuestTypeFreeTime(CurrentQuestType());
+}
+
+bool TableManager::IsTbQuestTypeBlockValue() const {
+    return IsTbQuestTypeBlockValue(CurrentQuestType());
+}
+
+bool TableManager::IsTbQuestTypeNoTimeItem() const {
+    return IsTbQuestTypeNoTimeItem(CurrentQuestType());
+}
+
+bool TableManager::GetTbQuestTypeNoChain() const {
+    return GetTbQuestTypeNoChain(CurrentQuestType());
+}
+
+int TableManager::GetTbQuestTypeSuccessCondition() const {
+    return GetTbQuestTypeSuccessCondition(CurrentQuestType());
 }
 
 // Blocks and chains.

@@ -77,6 +77,13 @@ class TableManager : public SceneSingleton<TableManager> {
     // Chains are left out only of quest maps: false unless the game is in Quest mode.
     bool GetTbQuestTypeNoChain(QuestType eType) const;
     int GetTbQuestTypeSuccessCondition(QuestType eType) const;
+    // The same of the quest being played (QuestManager's objective).
+    std::string GetTbQuestTypeName() const;
+    bool IsTbQuestTypeFreeTime() const;
+    bool IsTbQuestTypeBlockValue() const;
+    bool IsTbQuestTypeNoTimeItem() const;
+    bool GetTbQuestTypeNoChain() const;
+    int GetTbQuestTypeSuccessCondition() const;
 
     // Blocks and chains.
     std::shared_ptr<tbBlock> GetTbBlock(int nID) const;

@@ -23,6 +23,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "modes/GameSettings.h"
+#include "modes/QuestManager.h"
 #include "ranking/GameServiceManager.h"
 #include "ranking/gRankManager.h"
 #include "services/AdsManager.h"
@@ -89,8 +90,6 @@ void BuildQuestEntry(LobbyManager& lobby, GameObject& home, GameObject& receiver
     quest.objLevelLimit = &limit;
     quest.labelAdmin = UIBuilder::Label(root, "labelAdmin", {0, 110}, "", 18, Color::White(), 9);
     quest.labelAdmin->gameObject().SetActive(false);
-    // Offered once the quest mode plays in the "Quest" scene.
-    root.SetActive(false);
 }
 
 // A square button showing a symbol, in the regular face: the bold one lacks the symbols.
@@ -351,19 +350,19 @@ void LobbyManager::OnClickEquipTekko(GameObject* obj) {
 
 // ---- quest entry ----
 
-int LobbyManager::QUEST_STEP() {
-    return std::clamp(PrefsManager::DB_QUEST_STEP(), 1, MAX_QUEST_STEP + 1);
-}
-
 void LobbyManager::InitQuest() {
     DataManager* data = DataManager::instance();
     if (m_Quest.labelLevelLimit) {
-        m_Quest.labelLevelLimit->Text("Lv " + std::to_string(LIMIT_LEVEL_QUEST));
+        m_Quest.labelLevelLimit->Text("Lv " + std::to_string(QuestManager::LIMIT_LEVEL_QUEST));
     }
-    if (m_Quest.objLevelLimit) m_Quest.objLevelLimit->SetActive(data->LEVEL() < LIMIT_LEVEL_QUEST);
+    if (m_Quest.objLevelLimit) {
+        m_Quest.objLevelLimit->SetActive(data->LEVEL() < QuestManager::LIMIT_LEVEL_QUEST);
+    }
     data->LoadQuestItemList();
     data->LoadQuestAlphabets();
-    if (m_Quest.labelStartGold) m_Quest.labelStartGold->Text(std::to_string(GOLD_PLAY_QUEST));
+    if (m_Quest.labelStartGold) {
+        m_Quest.labelStartGold->Text(std::to_string(QuestManager::GOLD_PLAY_QUEST));
+    }
     OnActionUpdateTicket(data->TICKET() > 0);
     UpdateQuestStatus();
 }
@@ -374,28 +373,28 @@ void LobbyManager::OnActionUpdateTicket(bool bKey) {
 }
 
 void LobbyManager::UpdateQuestStatus() {
-    const int nStep = QUEST_STEP();
+    QuestManager* quest = QuestManager::instance();
+    const int nStep = quest->nQUEST_STEP();
     if (m_Quest.labelStep) {
-        m_Quest.labelStep->Text(fmt::format("{0}/{1}", nStep, MAX_QUEST_STEP));
+        m_Quest.labelStep->Text(fmt::format("{0}/{1}", nStep, QuestManager::MAX_QUEST_STEP));
     }
     if (!Global::IS_ADMIN_VIEW || !m_Quest.labelAdmin) return;
-    const std::shared_ptr<tbQuest> pQuest = TableManager::instance()->GetTbQuest(nStep);
-    const int nGrade = pQuest ? pQuest->nGrade : 0;
-    const std::string strType =
-        pQuest ? TableManager::instance()->GetTbQuestTypeName(pQuest->eType) : "Max";
     m_Quest.labelAdmin->Text(fmt::format("Step: {0}/{1}\nGrade: {2}\nCount: {3}\n{4}", nStep,
-                                         MAX_QUEST_STEP, nGrade,
-                                         PrefsManager::DB_QUEST_STEP_COUNT(), strType));
+                                         QuestManager::MAX_QUEST_STEP, quest->nQUEST_GRADE,
+                                         quest->nQUEST_STEP_COUNT(), quest->QUEST_NAME));
     m_Quest.labelAdmin->gameObject().SetActive(true);
 }
 
 void LobbyManager::OnClickPlayQuest() {
     DataManager* data = DataManager::instance();
-    if (data->LEVEL() < LIMIT_LEVEL_QUEST || IS_MAX_STEP()) return;
+    if (data->LEVEL() < QuestManager::LIMIT_LEVEL_QUEST ||
+        QuestManager::instance()->IS_MAX_STEP()) {
+        return;
+    }
     if (m_Quest.objStartTicket && m_Quest.objStartTicket->ActiveSelf()) {
         if (!data->ConsumeTicket()) return;
     } else {
-        if (!data->ConsumeGold(GOLD_PLAY_QUEST)) return;
+        if (!data->ConsumeGold(QuestManager::GOLD_PLAY_QUEST)) return;
         AnalyticsHelper::Gold_Key(1);
     }
     CommonManager::instance()->ChangeGameScene(GameMode::Quest);

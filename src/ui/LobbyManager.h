@@ -25,9 +25,6 @@ class Ticket;
 
 class LobbyManager : public SceneSingleton<LobbyManager> {
   public:
-    static constexpr int LIMIT_LEVEL_QUEST = 20;
-    static constexpr int GOLD_PLAY_QUEST = 200;
-    static constexpr int MAX_QUEST_STEP = 79;
     // The weekly and online panels reopen a moment after the lobby's first frame.
     static constexpr float REOPEN_DELAY = 0.1f;
 
@@ -92,10 +89,6 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
     void InitQuest();
     void UpdateQuestStatus();
     bool tryShowReviewPanel();
-
-    // The stored quest step, 1 .. MAX_QUEST_STEP + 1 (every quest done).
-    static int QUEST_STEP();
-    static bool IS_MAX_STEP() { return QUEST_STEP() > MAX_QUEST_STEP; }
 
   private:
     void ReopenPanel();

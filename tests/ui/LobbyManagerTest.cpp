@@ -5,6 +5,7 @@
 #include "data/LocalTime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UILabel.h"
+#include "modes/QuestManager.h"
 #include "ui/CharPanel.h"
 #include "ui/Coin.h"
 #include "ui/LevelPanel.h"
@@ -29,12 +30,12 @@ TEST(LobbyManager, StartsTheMusicAndOffersOnlyThePanelsTheGameHas) {
     EXPECT_EQ(g.Scene(), "Lobby");
     EXPECT_EQ(SoundManager::instance()->BgmName(), "Bgm_Lobby");
     LobbyManager& lobby = g.Lobby();
-    for (const char* name : {"btnLevel", "btnChar", "btnOption", "btnExit"}) {
+    for (const char* name : {"btnLevel", "btnChar", "btnOption", "btnExit", "objQuest"}) {
         EXPECT_TRUE(Shown(engine::Find(std::string("LobbyManager/Home/") + name))) << name;
     }
     for (engine::GameObject* later :
          {lobby.objMultiBtn.Get(), lobby.objWeeklyBtn.Get(), lobby.objStarRankBtn.Get(),
-          lobby.objQuestRankBtn.Get(), lobby.objAdminBtn.Get(), lobby.m_Quest.objRoot.Get()}) {
+          lobby.objQuestRankBtn.Get(), lobby.objAdminBtn.Get()}) {
         ASSERT_NE(later, nullptr);
         EXPECT_FALSE(Shown(later)) << later->Name();
     }
@@ -174,7 +175,7 @@ TEST(LobbyManager, EveryQuestDoneLeavesTheQuestButtonIdle) {
         PrefsManager::DB_QUEST_STEP(80);
         RefilledNow();
     }});
-    EXPECT_TRUE(LobbyManager::IS_MAX_STEP());
+    EXPECT_TRUE(QuestManager::instance()->IS_MAX_STEP());
     EXPECT_EQ(TextOf(g.Lobby().m_Quest.labelStep.Get()), "80/79");
     g.Lobby().OnClickPlayQuest();
     g.game.RunFrames(1);
