@@ -24,6 +24,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UIEventSystem.h"
 #include "modes/GameSettings.h"
+#include "stage/QuestLetters.h"
 #include "tables/TableManager.h"
 #include "tables/tbStage.h"
 
@@ -341,6 +342,7 @@ void Tekko::OnCollisionEnter2D(const engine::Collision2D& collision) {
     } else if (other.CompareTag("Goal")) {
         GoalPass();
     }
+    ActionCollision.Invoke();
 }
 
 void Tekko::Bounce(const engine::Collision2D& collision) {
@@ -367,14 +369,28 @@ void Tekko::OnTriggerEnter2D(engine::Collider2D& other) {
         GoalPass();
     } else if (object.CompareTag("Quest_Coin") || object.CompareTag("Quest_Item") ||
                object.CompareTag("Quest_Alphabet")) {
-        // Picked up: gone from the stage whatever it gives.
-        engine::Destroy(&object);
+        PickUp(object);
     } else if (object.CompareTag("Water")) {
         m_fTimeDust = 1.0f;
         m_bDust = true;
     } else if (object.CompareTag("Vehicle")) {
         if (m_Animator && !m_Animator->Enabled() && !IsGrappling()) RideVehicle(object);
     }
+}
+
+void Tekko::PickUp(engine::GameObject& pickup) {
+    const std::string& name = pickup.Name();
+    if (pickup.CompareTag("Quest_Coin")) {
+        ActionAcquireCoin.Invoke();
+    } else if (pickup.CompareTag("Quest_Alphabet")) {
+        ActionAcquireAlphabet.Invoke(AlphabetIndexOf(name));
+    } else if (name.find("Revival") != std::string::npos) {
+        ActionAcquireItem.Invoke(Item::Revival);
+    } else if (name.find("Time") != std::string::npos) {
+        ActionAcquireItem.Invoke(Item::Timer);
+    }
+    // Picked up: gone from the stage whatever it gives.
+    engine::Destroy(&pickup);
 }
 
 void Tekko::RideVehicle(engine::GameObject& vehicle) {
