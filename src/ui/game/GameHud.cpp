@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/TweenScale.h"
-#include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -12,6 +10,7 @@
 #include "modes/GameScene.h"
 #include "ui/UIBuilder.h"
 #include "ui/game/HudKit.h"
+#include "ui/game/RaceDash.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -22,9 +21,7 @@ using Anchor = UIBuilder::Anchor;
 
 namespace {
 
-constexpr Color kHudBack = UIBuilder::kNight.WithAlpha(0.72f);
-constexpr Color kRevival = Color::Rgb(0xE5487A);
-constexpr Color kTimer = Color::Rgb(0x34B6C9);
+// One of each item at the most.
 constexpr int kItemSlots = 2;
 
 // One item of the item panel: its toggle with icon, name and price, and a tick while on.
@@ -86,7 +83,8 @@ GameHud::Header GameHud::BuildHeader(GameObject& root, const char* name, const C
     Header header;
     header.root = &UIBuilder::Node(name, root, {-620, 300});
     GameObject& card = *header.root;
-    UIBuilder::Shape(card, "sprBack", ShapeKind::RoundedBox, {150, 0}, {330, 116}, kHudBack, 0);
+    UIBuilder::Shape(card, "sprBack", ShapeKind::RoundedBox, {150, 0}, {330, 116},
+                     HudKit::kCardBack, 0);
     header.title = UIBuilder::Label(card, "labelTitle", {12, 30}, {}, 34, titleColor, 10,
                                     UIBuilder::Shadow::Hard, Anchor::Left, true);
     const auto row = [&card](const char* caption, float y) {
@@ -101,69 +99,28 @@ GameHud::Header GameHud::BuildHeader(GameObject& root, const char* name, const C
 }
 
 void GameHud::BuildClock(GameScene& scene, GameObject& root) {
-    GameObject& clock = UIBuilder::Node("Clock", root, {0, 298});
-    UIBuilder::Shape(clock, "sprBack", ShapeKind::RoundedBox, {}, {300, 120}, kHudBack, 0);
-    scene.labelRaceTime =
-        UIBuilder::Label(clock, "labelRaceTime", {0, 20}, "0.00", 52, Color::White(), 10,
-                         UIBuilder::Shadow::Hard, Anchor::Center, true);
-    UIBuilder::Shape(clock, "sprTimerBack", ShapeKind::RoundedBox, {0, -22}, {250, 16},
-                     UIBuilder::kNight, 5);
-    scene.sprTimer = HudKit::FillBar(clock, "sprTimer", {0, -22}, {250, 16}, UIBuilder::kGold, 6);
-    scene.labelTimer = UIBuilder::Label(clock, "labelTimer", {0, -44}, {}, 20, UIBuilder::kMuted,
-                                        10, UIBuilder::Shadow::Hard);
-
+    const RaceDash::Clock clock = RaceDash::BuildClock(root, {0, 298});
+    scene.labelRaceTime = clock.labelTime;
+    scene.sprTimer = clock.sprBar;
+    scene.labelTimer = clock.labelBar;
     // The items carried into this run, in the order chosen.
-    GameObject& grid = UIBuilder::Node("gridItem", root, {182, 318});
-    auto* layout = grid.AddComponent<engine::UIGrid>();
-    layout->CellWidth(50.0f);
-    layout->CellHeight(50.0f);
-    scene.m_Item.gridItem = layout;
-    for (int i = 0; i < kItemSlots; ++i) {
-        GameScene::cItemSlot slot;
-        slot.sprDisc =
-            UIBuilder::Shape(grid, "sprItem", ShapeKind::Circle, {}, {42, 42}, Color::White(), 10);
-        slot.labelGlyph =
-            UIBuilder::Label(slot.sprDisc->gameObject(), "labelGlyph", {0, 1}, {}, 20,
-                             Color::White(), 11, UIBuilder::Shadow::Hard, Anchor::Center, true);
-        slot.sprDisc->gameObject().SetActive(false);
-        scene.m_Item.sprItems.push_back(slot);
-    }
-
-    scene.objPauseBtn =
-        &UIBuilder::Button(root, "objPauseBtn", {584, 306}, {76, 76}, UIBuilder::kPanelLight, "II",
-                           &scene.gameObject(), "OnClickTogglePause", {}, HudKit::Button({76, 76}))
-             ->gameObject();
+    scene.m_Item.gridItem =
+        RaceDash::BuildItemSlots(root, {182, 318}, kItemSlots, scene.m_Item.sprItems);
+    scene.objPauseBtn = &RaceDash::BuildPauseButton(root, scene.gameObject());
 }
 
 void GameHud::BuildSpeed(GameScene& scene, GameObject& root) {
-    GameObject& speed = UIBuilder::Node("Speed", root, {530, -300});
-    UIBuilder::Shape(speed, "sprBack", ShapeKind::RoundedBox, {}, {210, 96}, kHudBack, 0);
-    scene.labelRaceSpeed =
-        UIBuilder::Label(speed, "labelRaceSpeed", {0, 12}, "0.00", 44, Color::White(), 10,
-                         UIBuilder::Shadow::Hard, Anchor::Center, true);
-    UIBuilder::Label(speed, "labelCaption", {0, -30}, "SPEED", 18, UIBuilder::kMuted, 10,
-                     UIBuilder::Shadow::Hard);
+    scene.labelRaceSpeed = RaceDash::BuildSpeed(root, {530, -300});
 }
 
 void GameHud::BuildStartPrompt(GameScene& scene, GameObject& root) {
-    GameObject& prompt = UIBuilder::Node("objGameStart", root, {0, -40});
-    UILabel* title =
-        UIBuilder::Label(prompt, "labelPress", {0, 0}, "PRESS TO START", 46, Color::White(), 10,
-                         UIBuilder::Shadow::Hard, Anchor::Center, true);
-    title->Effect(engine::UITextEffect::Outline);
-    title->EffectColor(UIBuilder::kNight);
-    UIBuilder::Label(prompt, "labelHow", {0, -48}, "hold to swing on the rope, let go to fly", 24,
-                     Color::White(), 10, UIBuilder::Shadow::Hard);
-    auto* pulse = engine::TweenScale::Begin(title->gameObject(), 0.6f, {1.08f, 1.08f});
-    pulse->Style(engine::UITweenStyle::PingPong);
-    pulse->Method(engine::UITweenMethod::EaseInOut);
-    scene.objGameStart = &prompt;
+    scene.objGameStart = &RaceDash::BuildStartPrompt(root);
 }
 
 void GameHud::BuildItems(GameScene& scene, GameObject& root) {
-    scene.m_Item.sprItemImages = {{{kRevival, "\u2665"}, {kTimer, "+1s"}}};
+    scene.m_Item.sprItemImages = RaceDash::ItemImages();
     GameObject& panel = UIBuilder::Node("ItemPanel", root, {0, -268});
-    UIBuilder::Shape(panel, "sprBack", ShapeKind::RoundedBox, {}, {540, 150}, kHudBack, 0);
+    UIBuilder::Shape(panel, "sprBack", ShapeKind::RoundedBox, {}, {540, 150}, HudKit::kCardBack, 0);
     UIBuilder::Label(panel, "labelTitle", {0, 50}, "TAKE ALONG \u00b7 paid only when used", 20,
                      UIBuilder::kMuted, 10, UIBuilder::Shadow::Hard);
     const auto& images = scene.m_Item.sprItemImages;
@@ -179,12 +136,13 @@ void GameHud::BuildItems(GameScene& scene, GameObject& root) {
 
 void GameHud::BuildAdmin(GameScene& scene, GameObject& root) {
     GameObject& admin = UIBuilder::Node("AdminTools", root, {0, 200});
-    UIBuilder::Button(admin, "btnPrev", {-150, 0}, {130, 48}, UIBuilder::kRed, "< Prev",
-                      &scene.gameObject(), "OnClickAdminPrev", {}, HudKit::Button({130, 48}));
-    UIBuilder::Button(admin, "btnTest", {0, 0}, {130, 48}, UIBuilder::kCalm, "Test",
-                      &scene.gameObject(), "OnClickAdminTest", {}, HudKit::Button({130, 48}));
-    UIBuilder::Button(admin, "btnNext", {150, 0}, {130, 48}, UIBuilder::kGreen, "Next >",
-                      &scene.gameObject(), "OnClickAdminNext", {}, HudKit::Button({130, 48}));
+    GameObject& receiver = scene.gameObject();
+    HudKit::FlatButton(admin, "btnPrev", {-150, 0}, HudKit::TOOL_BUTTON, UIBuilder::kRed, "< Prev",
+                       receiver, "OnClickAdminPrev");
+    HudKit::FlatButton(admin, "btnTest", {0, 0}, HudKit::TOOL_BUTTON, UIBuilder::kCalm, "Test",
+                       receiver, "OnClickAdminTest");
+    HudKit::FlatButton(admin, "btnNext", {150, 0}, HudKit::TOOL_BUTTON, UIBuilder::kGreen, "Next >",
+                       receiver, "OnClickAdminNext");
     admin.SetActive(false);
     scene.m_Admin.objRoot = &admin;
 }

@@ -6,6 +6,7 @@
 #include "modes/GameScene.h"
 #include "ui/UIBuilder.h"
 #include "ui/game/HudKit.h"
+#include "ui/game/RetryOffer.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -16,28 +17,6 @@ using Anchor = UIBuilder::Anchor;
 namespace {
 
 constexpr const char* kStarGlyph = "\u2605";
-constexpr Vector2 kButtonSize{176, 66};
-
-// A framed card in the middle of the screen over a veil.
-GameObject& Card(GameObject& root, const char* name, Vector2 size) {
-    GameObject& panel = UIBuilder::Node(name, root);
-    HudKit::Veil(panel, 0.55f);
-    UIBuilder::Shape(panel, "sprFrame", ShapeKind::RoundedBox, {}, size, UIBuilder::kNight, 1);
-    UIBuilder::Shape(panel, "sprPanel", ShapeKind::RoundedBox, {}, {size.x - 16, size.y - 16},
-                     UIBuilder::kInk, 2);
-    panel.SetActive(false);
-    return panel;
-}
-
-// A coloured tag with a bold caption on it.
-GameObject& Badge(GameObject& parent, const char* name, Vector2 at, Vector2 size,
-                  const Color& color, const char* caption) {
-    GameObject& badge = UIBuilder::Node(name, parent, at);
-    UIBuilder::Shape(badge, "sprBack", ShapeKind::RoundedBox, {}, size, color, 10);
-    UIBuilder::Label(badge, "labelCaption", {0, 1}, caption, static_cast<int>(size.y * 0.55f),
-                     Color::White(), 11, UIBuilder::Shadow::Hard, Anchor::Center, true);
-    return badge;
-}
 
 }  // namespace
 
@@ -49,7 +28,7 @@ void GameResultPanels::Build(GameScene& scene, GameObject& parent) {
 
 void GameResultPanels::BuildSuccess(GameScene& scene, GameObject& root) {
     GameScene::cSuccess& success = scene.m_Success;
-    GameObject& panel = Card(root, "SuccessPanel", {720, 500});
+    GameObject& panel = HudKit::Card(root, "SuccessPanel", {720, 500});
     success.objRoot = &panel;
     UIBuilder::Label(panel, "labelTitle", {0, 200}, "STAGE CLEAR", 46, UIBuilder::kGold, 10,
                      UIBuilder::Shadow::Hard, Anchor::Center, true);
@@ -59,7 +38,8 @@ void GameResultPanels::BuildSuccess(GameScene& scene, GameObject& root) {
                      UIBuilder::Shadow::Hard, Anchor::Right);
     success.labelSpeed = UIBuilder::Label(panel, "labelSpeed", {0, 6}, {}, 32, Color::White(), 10,
                                           UIBuilder::Shadow::Hard, Anchor::Left, true);
-    GameObject& best = Badge(panel, "objBest", {0, -44}, {250, 44}, UIBuilder::kRed, "NEW RECORD!");
+    GameObject& best =
+        HudKit::Badge(panel, "objBest", {0, -44}, {250, 44}, UIBuilder::kRed, "NEW RECORD!");
     best.SetActive(false);
     success.objBest = &best;
     success.labelGold = UIBuilder::Label(panel, "labelGold", {0, -94}, {}, 32, UIBuilder::kGold, 10,
@@ -68,12 +48,13 @@ void GameResultPanels::BuildSuccess(GameScene& scene, GameObject& root) {
                                               UIBuilder::kMuted, 10, UIBuilder::Shadow::Hard);
 
     GameObject& buttons = UIBuilder::Node("objButtons", panel, {0, -190});
-    UIBuilder::Button(buttons, "btnRetry", {-210, 0}, kButtonSize, UIBuilder::kCalm, "RETRY",
-                      &scene.gameObject(), "OnClickRetryGame", {}, HudKit::Button(kButtonSize));
-    UIBuilder::Button(buttons, "btnNext", {0, 0}, kButtonSize, UIBuilder::kGreen, "NEXT",
-                      &scene.gameObject(), "OnClickNextStage", {}, HudKit::Button(kButtonSize));
-    UIBuilder::Button(buttons, "btnExit", {210, 0}, kButtonSize, UIBuilder::kRed, "EXIT",
-                      &scene.gameObject(), "OnClickExit", {}, HudKit::Button(kButtonSize));
+    GameObject& receiver = scene.gameObject();
+    HudKit::FlatButton(buttons, "btnRetry", {-210, 0}, HudKit::PANEL_BUTTON, UIBuilder::kCalm,
+                       "RETRY", receiver, "OnClickRetryGame");
+    HudKit::FlatButton(buttons, "btnNext", {0, 0}, HudKit::PANEL_BUTTON, UIBuilder::kGreen, "NEXT",
+                       receiver, "OnClickNextStage");
+    HudKit::FlatButton(buttons, "btnExit", {210, 0}, HudKit::PANEL_BUTTON, UIBuilder::kRed, "EXIT",
+                       receiver, "OnClickExit");
     success.objButtons = &buttons;
 }
 
@@ -99,7 +80,7 @@ void GameResultPanels::BuildStarBar(GameScene& scene, GameObject& panel) {
         success.objCurStars[i] = &star->gameObject();
     }
     GameObject& allStars =
-        Badge(panel, "objOnStar", {-40, 62}, {200, 34}, UIBuilder::kGreen, "ALL STARS");
+        HudKit::Badge(panel, "objOnStar", {-40, 62}, {200, 34}, UIBuilder::kGreen, "ALL STARS");
     allStars.SetActive(false);
     success.objOnStar = &allStars;
 
@@ -117,40 +98,17 @@ void GameResultPanels::BuildStarBar(GameScene& scene, GameObject& panel) {
 }
 
 void GameResultPanels::BuildRetry(GameScene& scene, GameObject& root) {
+    static constexpr RetryOffer::Reason kReasons[] = {
+        {"objDead", "CRASHED!", UIBuilder::kRed}, {"objTimeout", "TIME OUT!", UIBuilder::kGold}};
+    const RetryOffer::Panel panel =
+        RetryOffer::BuildPanel(root, kReasons, scene.gameObject(), "OnClickRetryGame");
     GameScene::cRetry& retry = scene.m_Retry;
-    GameObject& panel = Card(root, "RetryPanel", {580, 400});
-    retry.objRoot = &panel;
-    auto* dead = UIBuilder::Label(panel, "objDead", {0, 130}, "CRASHED!", 48, UIBuilder::kRed, 10,
-                                  UIBuilder::Shadow::Hard, Anchor::Center, true);
-    dead->gameObject().SetActive(false);
-    retry.objDead = &dead->gameObject();
-    auto* timeout =
-        UIBuilder::Label(panel, "objTimeout", {0, 130}, "TIME OUT!", 48, UIBuilder::kGold, 10,
-                         UIBuilder::Shadow::Hard, Anchor::Center, true);
-    timeout->gameObject().SetActive(false);
-    retry.objTimeout = &timeout->gameObject();
-    UIBuilder::Label(panel, "labelAsk", {0, 70}, "Have another go?", 26, UIBuilder::kMuted, 10,
-                     UIBuilder::Shadow::Hard);
-
-    // What a weekly retry costs: a ticket while there is one, else gold.
-    GameObject& ticket = UIBuilder::Node("objTicketMark", panel, {0, 4});
-    UIBuilder::Shape(ticket, "sprTicket", ShapeKind::RoundedBox, {-70, 0}, {54, 36},
-                     Color::Rgb(0x9B6BDF), 10);
-    UIBuilder::Label(ticket, "labelTicket", {-30, 0}, "1 ticket", 26, Color::White(), 10,
-                     UIBuilder::Shadow::Hard, Anchor::Left, true);
-    ticket.SetActive(false);
-    retry.objTicketMark = &ticket;
-    GameObject& gold = UIBuilder::Node("objGoldMark", panel, {0, 4});
-    UIBuilder::Shape(gold, "sprCoin", ShapeKind::Circle, {-50, 0}, {40, 40}, UIBuilder::kGold, 10);
-    retry.labelGold = UIBuilder::Label(gold, "labelGold", {-18, 0}, {}, 28, UIBuilder::kGold, 10,
-                                       UIBuilder::Shadow::Hard, Anchor::Left, true);
-    gold.SetActive(false);
-    retry.objGoldMark = &gold;
-
-    GameObject& buttons = UIBuilder::Node("objButtons", panel, {0, -110});
-    UIBuilder::Button(buttons, "btnRetry", {-110, 0}, kButtonSize, UIBuilder::kCalm, "RETRY",
-                      &scene.gameObject(), "OnClickRetryGame", {}, HudKit::Button(kButtonSize));
-    UIBuilder::Button(buttons, "btnExit", {110, 0}, kButtonSize, UIBuilder::kRed, "EXIT",
-                      &scene.gameObject(), "OnClickExit", {}, HudKit::Button(kButtonSize));
-    retry.objButtons = &buttons;
+    retry.objRoot = panel.root;
+    retry.objDead = panel.reasons[0];
+    retry.objTimeout = panel.reasons[1];
+    // What a weekly retry costs.
+    retry.objTicketMark = panel.price.ticket;
+    retry.objGoldMark = panel.price.gold;
+    retry.labelGold = panel.price.labelGold;
+    retry.objButtons = panel.buttons;
 }

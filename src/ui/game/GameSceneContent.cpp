@@ -1,7 +1,6 @@
 #include "ui/game/GameSceneContent.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
 #include "modes/GameScene.h"
 #include "ui/game/GameHud.h"
 #include "ui/game/GameResultPanels.h"
@@ -10,12 +9,8 @@
 
 void BuildGameScene(engine::Scene&) {
     engine::Engine::BuildScope scope(engine::Engine::Current());
-    const PlayStageView view = PlayStageView::Build();
-    engine::GameObject& object = engine::NewObject("GameScene");
-    auto* scene = object.AddComponent<GameScene>();
-    scene->cameraMain = view.cameraMain;
-    scene->cameraOverlay = view.cameraOverlay;
-    scene->pfTutorial = GameTutorial::TEMPLATE_NAME;
-    GameHud::Build(*scene, object);
-    GameResultPanels::Build(*scene, object);
+    GameScene& scene = PlayStageView::BuildWith<GameScene>("GameScene");
+    scene.pfTutorial = GameTutorial::TEMPLATE_NAME;
+    GameHud::Build(scene, scene.gameObject());
+    GameResultPanels::Build(scene, scene.gameObject());
 }

@@ -3,9 +3,8 @@
 // and the scene's effects.
 #pragma once
 
-namespace engine {
-class Camera;
-}
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 
 // Half the visible height of the stage camera, in world units: enough to see from the ground
 // to the rope's ceiling on a stage whose camera stays level.
@@ -17,4 +16,13 @@ struct PlayStageView {
 
     // Made in the scene being built.
     static PlayStageView Build();
+    // The view, and the scene's manager on an object of that name, looking through it.
+    template <class Manager>
+    static Manager& BuildWith(const char* name) {
+        const PlayStageView view = Build();
+        auto* manager = engine::NewObject(name).AddComponent<Manager>();
+        manager->cameraMain = view.cameraMain;
+        manager->cameraOverlay = view.cameraOverlay;
+        return *manager;
+    }
 };

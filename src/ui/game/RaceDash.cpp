@@ -1,0 +1,93 @@
+#include "ui/game/RaceDash.h"
+
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "ui/UIBuilder.h"
+#include "ui/game/HudKit.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::ShapeKind;
+using engine::UILabel;
+using engine::Vector2;
+using Anchor = UIBuilder::Anchor;
+
+namespace {
+
+constexpr Color kRevival = Color::Rgb(0xE5487A);
+constexpr Color kTimer = Color::Rgb(0x34B6C9);
+constexpr Vector2 kTimeBar{250, 16};
+constexpr Vector2 kPauseButton{76, 76};
+
+}  // namespace
+
+RaceDash::Clock RaceDash::BuildClock(GameObject& root, Vector2 at) {
+    Clock clock;
+    clock.root = &UIBuilder::Node("Clock", root, at);
+    GameObject& card = *clock.root;
+    UIBuilder::Shape(card, "sprBack", ShapeKind::RoundedBox, {}, {300, 120}, HudKit::kCardBack, 0);
+    clock.labelTime = UIBuilder::Label(card, "labelRaceTime", {0, 20}, "0.00", 52, Color::White(),
+                                       10, UIBuilder::Shadow::Hard, Anchor::Center, true);
+    clock.sprBar = HudKit::FillBar(card, "sprTimeBar", {0, -22}, kTimeBar, UIBuilder::kGold, 6);
+    GameObject& bar = clock.sprBar->gameObject();
+    UIBuilder::Shape(bar, "sprTrack", ShapeKind::RoundedBox, {}, kTimeBar, UIBuilder::kNight, 5);
+    clock.labelBar = UIBuilder::Label(bar, "labelTimeBar", {0, -22}, {}, 20, UIBuilder::kMuted, 10,
+                                      UIBuilder::Shadow::Hard);
+    return clock;
+}
+
+UILabel* RaceDash::BuildSpeed(GameObject& root, Vector2 at) {
+    GameObject& speed = UIBuilder::Node("Speed", root, at);
+    UIBuilder::Shape(speed, "sprBack", ShapeKind::RoundedBox, {}, {210, 96}, HudKit::kCardBack, 0);
+    UIBuilder::Label(speed, "labelCaption", {0, -30}, "SPEED", 18, UIBuilder::kMuted, 10,
+                     UIBuilder::Shadow::Hard);
+    return UIBuilder::Label(speed, "labelRaceSpeed", {0, 12}, "0.00", 44, Color::White(), 10,
+                            UIBuilder::Shadow::Hard, Anchor::Center, true);
+}
+
+GameObject& RaceDash::BuildStartPrompt(GameObject& root) {
+    GameObject& prompt = UIBuilder::Node("objGameStart", root, {0, -40});
+    UILabel* title =
+        UIBuilder::Label(prompt, "labelPress", {0, 0}, "PRESS TO START", 46, Color::White(), 10,
+                         UIBuilder::Shadow::Hard, Anchor::Center, true);
+    title->Effect(engine::UITextEffect::Outline);
+    title->EffectColor(UIBuilder::kNight);
+    UIBuilder::Label(prompt, "labelHow", {0, -48}, "hold to swing on the rope, let go to fly", 24,
+                     Color::White(), 10, UIBuilder::Shadow::Hard);
+    auto* pulse = engine::TweenScale::Begin(title->gameObject(), 0.6f, {1.08f, 1.08f});
+    pulse->Style(engine::UITweenStyle::PingPong);
+    pulse->Method(engine::UITweenMethod::EaseInOut);
+    return prompt;
+}
+
+std::array<GameScene::cItemImage, 2> RaceDash::ItemImages() {
+    return {{{kRevival, "\u2665"}, {kTimer, "+1s"}}};
+}
+
+engine::UIGrid* RaceDash::BuildItemSlots(GameObject& root, Vector2 at, int nSlots,
+                                         std::vector<GameScene::cItemSlot>& slots) {
+    GameObject& grid = UIBuilder::Node("gridItem", root, at);
+    auto* layout = grid.AddComponent<engine::UIGrid>();
+    layout->CellWidth(50.0f);
+    layout->CellHeight(50.0f);
+    for (int i = 0; i < nSlots; ++i) {
+        GameScene::cItemSlot slot;
+        slot.sprDisc =
+            UIBuilder::Shape(grid, "sprItem", ShapeKind::Circle, {}, {42, 42}, Color::White(), 10);
+        slot.labelGlyph =
+            UIBuilder::Label(slot.sprDisc->gameObject(), "labelGlyph", {0, 1}, {}, 20,
+                             Color::White(), 11, UIBuilder::Shadow::Hard, Anchor::Center, true);
+        slot.sprDisc->gameObject().SetActive(false);
+        slots.push_back(slot);
+    }
+    return layout;
+}
+
+GameObject& RaceDash::BuildPauseButton(GameObject& root, GameObject& receiver) {
+    return HudKit::FlatButton(root, "objPauseBtn", {584, 306}, kPauseButton, UIBuilder::kPanelLight,
+                              "II", receiver, "OnClickTogglePause")
+        ->gameObject();
+}
