@@ -27,6 +27,7 @@
 #include "ui/Review.h"
 #include "ui/game/GameSceneContent.h"
 #include "ui/game/GameTutorial.h"
+#include "ui/quest/QuestSceneContent.h"
 
 namespace {
 
@@ -52,10 +53,12 @@ void RegisterScenes(engine::Engine& engine) {
         AddEventSystem();
         BuildGameScene(scene);
     });
-    // The other play scenes get their content from their own managers.
-    for (const char* name : {"Quest", "Multi"}) {
-        engine.RegisterScene(name, [](engine::Scene&) { AddEventSystem(); });
-    }
+    engine.RegisterScene("Quest", [](engine::Scene& scene) {
+        AddEventSystem();
+        BuildQuestScene(scene);
+    });
+    // The multiplayer scene gets its content from its own managers.
+    engine.RegisterScene("Multi", [](engine::Scene&) { AddEventSystem(); });
 }
 
 void RegisterTemplates(engine::Engine& engine) {
