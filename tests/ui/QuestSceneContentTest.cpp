@@ -41,7 +41,7 @@ bool Shown(const Ref<W>& widget) {
     return widget && widget->gameObject().ActiveInHierarchy();
 }
 std::string Text(const GameObject& object) {
-    const auto* label = object.GetComponent<engine::UILabel>();
+    const auto* label = object.GetComponentInChildren<engine::UILabel>(true);
     return label != nullptr ? label->Text() : "?";
 }
 std::string Text(const Ref<engine::UILabel>& label) {

@@ -22,6 +22,7 @@ using Anchor = UIBuilder::Anchor;
 namespace {
 
 static_assert(QUEST_LETTERS.size() == QuestObjective::MAX_ALPHABET);
+constexpr Vector2 kLetterTile{50, 50};
 
 // Fading back and forth; held at full opacity until played.
 engine::TweenAlpha* Blink(GameObject& object, float fSeconds, float fLow) {
@@ -72,18 +73,18 @@ void QuestHud::BuildLetters(QuestScene& scene, GameObject& root) {
         const std::string letter(1, QUEST_LETTERS[i]);
         GameObject& tile =
             UIBuilder::Node("Tile", row, {fFirst + LETTER_SPACING * static_cast<float>(i), 0});
-        UIBuilder::Sprite(tile, ShapeKind::RoundedBox, {50, 50}, HudKit::kCardBack, 0);
-        // What is still to find shows faint under the letter once it is held.
+        UIBuilder::Sprite(tile, ShapeKind::RoundedBox, kLetterTile, HudKit::kCardBack, 0);
+        // What is still to find shows faint; a held letter lights its tile.
         UIBuilder::Label(tile, "labelMissing", {0, 1}, letter, 30,
                          UIBuilder::kMuted.WithAlpha(0.4f), 9, UIBuilder::Shadow::Soft,
                          Anchor::Center, true);
-        UILabel* held = UIBuilder::Label(tile, "objAlphabet", {0, 1}, letter, 34, UIBuilder::kGold,
-                                         10, UIBuilder::Shadow::Hard, Anchor::Center, true);
-        held->Effect(engine::UITextEffect::Outline);
-        held->EffectColor(UIBuilder::kNight);
-        held->gameObject().SetActive(false);
-        quest.objAlphabets[i] = &held->gameObject();
-        quest.tweenAlphabets[i] = Blink(held->gameObject(), 0.25f, 0.3f);
+        GameObject& held = UIBuilder::Node("objAlphabet", tile);
+        UIBuilder::Sprite(held, ShapeKind::RoundedBox, kLetterTile, UIBuilder::kGold, 10);
+        UIBuilder::Label(held, "labelLetter", {0, 1}, letter, 34, UIBuilder::kNight, 11,
+                         UIBuilder::Shadow::Soft, Anchor::Center, true);
+        held.SetActive(false);
+        quest.objAlphabets[i] = &held;
+        quest.tweenAlphabets[i] = Blink(held, 0.25f, 0.3f);
     }
     row.SetActive(false);
     quest.objAlphabetRoot = &row;

@@ -22,22 +22,22 @@ void QuestResultPanels::Build(QuestScene& scene, GameObject& parent) {
 
 void QuestResultPanels::BuildResult(QuestScene& scene, GameObject& root) {
     QuestScene::cResult& result = scene.m_Result;
-    GameObject& panel = HudKit::Card(root, "ResultPanel", {680, 460});
+    GameObject& panel = HudKit::Card(root, "ResultPanel", {640, 400});
     result.objRoot = &panel;
-    result.labelTitle = UIBuilder::Label(panel, "labelTitle", {0, 170}, {}, 46, UIBuilder::kGold,
+    result.labelTitle = UIBuilder::Label(panel, "labelTitle", {0, 128}, {}, 46, UIBuilder::kGold,
                                          10, UIBuilder::Shadow::Hard, Anchor::Center, true);
     result.labelAcquireGold =
-        UIBuilder::Label(panel, "labelAcquireGold", {0, 112}, {}, 32, UIBuilder::kGold, 10,
+        UIBuilder::Label(panel, "labelAcquireGold", {0, 68}, {}, 32, UIBuilder::kGold, 10,
                          UIBuilder::Shadow::Hard, Anchor::Center, true);
-    UILabel* reward = UIBuilder::Label(panel, "labelReward", {0, 34}, {}, 36, UIBuilder::kGreen, 10,
-                                       UIBuilder::Shadow::Hard, Anchor::Center, true);
-    UIBuilder::Label(reward->gameObject(), "labelCaption", {0, 34}, "QUEST REWARD", 20,
+    UILabel* reward = UIBuilder::Label(panel, "labelReward", {0, -10}, {}, 36, UIBuilder::kGreen,
+                                       10, UIBuilder::Shadow::Hard, Anchor::Center, true);
+    UIBuilder::Label(reward->gameObject(), "labelCaption", {0, 32}, "QUEST REWARD", 20,
                      UIBuilder::kMuted, 10, UIBuilder::Shadow::Hard);
     result.labelReward = reward;
 
     // Next and retry share a place: a lost quest can only be tried again, and only the retry
     // has a price.
-    GameObject& buttons = UIBuilder::Node("objButtons", panel, {0, -150});
+    GameObject& buttons = UIBuilder::Node("objButtons", panel, {0, -130});
     GameObject& receiver = scene.gameObject();
     result.objNext = &HudKit::FlatButton(buttons, "objNext", {-110, 0}, HudKit::PANEL_BUTTON,
                                          UIBuilder::kGreen, "NEXT", receiver, "OnClickNextGame")
@@ -45,7 +45,7 @@ void QuestResultPanels::BuildResult(QuestScene& scene, GameObject& root) {
     GameObject& retry = UIBuilder::Node("objRetry", buttons, {-110, 0});
     HudKit::FlatButton(retry, "btnRetry", {}, HudKit::PANEL_BUTTON, UIBuilder::kCalm, "RETRY",
                        receiver, "OnClickResetGame");
-    const RetryOffer::Price price = RetryOffer::BuildPrice(retry, {0, 72});
+    const RetryOffer::Price price = RetryOffer::BuildPrice(retry, {0, 66});
     result.objRetryTicket = price.ticket;
     result.objRetryGold = price.gold;
     result.labelRetryGold = price.labelGold;
