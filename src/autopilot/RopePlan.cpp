@@ -51,8 +51,9 @@ bool ParseInputText(std::istream& in, int nLastFrame,
             return false;
         }
         if (frame > nLastFrame) {
-            error = fmt::format("line {}: frame {} is past frame {}, the last a run can use", nLine,
-                                frame, nLastFrame);
+            error = fmt::format(
+                "line {}: frame {} is past frame {}, the last the stage's time limit leaves", nLine,
+                frame, nLastFrame);
             return false;
         }
         events.push_back({.frame = frame, .bDown = action == "press", .pointer = {}});

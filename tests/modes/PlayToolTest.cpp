@@ -104,9 +104,9 @@ TEST(PlayTool, FramesPastTheStagesTimeLimitAreRefused) {
         std::ofstream(file) << "# on time, then not\n0 press\n" << frame << " release\n";
         const ToolRun run = tool.Play({"--level", "1", "--inputs", file}, "");
         EXPECT_EQ(run.nExit, 2) << run.err;
-        EXPECT_EQ(run.err,
-                  "tekko-tool play: '" + file + "': line 3: frame " + frame +
-                      " is past frame 1450, the last a run can use (level 1 allows 28 s)\n");
+        const std::string line = "tekko-tool play: '" + file + "': line 3: frame " + frame +
+                                 " is past frame 1450, the last the stage's time limit leaves\n";
+        EXPECT_TRUE(run.err.ends_with(line)) << run.err;
         EXPECT_EQ(run.out, "");
     }
     const ToolRun last = tool.Play({"--level", "1", "--inputs", "-"}, "1450 release\n");

@@ -72,8 +72,7 @@ int Play(int nLevel, InputFile& plan, std::uint32_t nSeed, const std::string& ro
     std::istringstream lines(*text);
     std::vector<engine::ScriptedInputEvent> events;
     if (!ParseInputText(lines, level.FrameLimit(), events, error)) {
-        return BadUsage(fmt::format("{}: {} (level {} allows {} s)", plan.Name(), error, nLevel,
-                                    level.Ready().nTimeMax));
+        return BadUsage(plan.Name() + ": " + error);
     }
     engine::Log::MinimumPrintedLevel(engine::LogLevel::Warning);
     return PrintOutcome(nLevel, level.Play(std::move(events)));
