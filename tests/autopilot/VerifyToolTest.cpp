@@ -37,6 +37,8 @@ TEST(VerifyTool, BadUsageIsOneLineAndExitCode2) {
         {{"--levels", "1", "--jobs", "0"}, "--jobs takes a number from 1 to 256"},
         {{"--levels", "1", "--seed", "x"}, "--seed takes a number"},
         {{"--levels", "1", "--resources", folder.path + "/none"}, "no such folder"},
+        {{"--levels", "1", "--resources", "/dev/null"}, "no such folder"},
+        {{"--levels", "1", "--out", "/dev/null"}, "cannot make the plans folder /dev/null"},
         {{"--levels", "1", "--fast", "1"}, "unknown argument '--fast'"},
     };
     for (const Case& c : cases) {
