@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -99,6 +100,11 @@ class QuestSceneContent : public ::testing::Test {
 
 TEST_F(QuestSceneContent, EveryWidgetTheSceneDrivesIsBuilt) {
     Open();
+    // The message box finds the scene's pointer input by this name to hold it while up.
+    const GameObject* events = engine::Find("EventSystem");
+    ASSERT_NE(events, nullptr);
+    EXPECT_NE(events->GetComponent<engine::UIEventSystem>(), nullptr);
+
     const QuestScene& s = Scene();
     const std::pair<const char*, bool> refs[] = {
         {"cameraMain", bool(s.cameraMain)},
