@@ -21,6 +21,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameContext.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -322,6 +324,17 @@ void QuestScene::ShowTitle(const std::string& str) {
     }
 }
 
+engine::Vector3 QuestScene::OverlayPointOf(const engine::Vector3& vUi) const {
+    // The screens and the cameras share the reference frame: its centre is the viewport's.
+    const engine::Vector3 viewport{vUi.x / engine::kReferenceWidth + 0.5f,
+                                   vUi.y / engine::kReferenceHeight + 0.5f, 0.0f};
+    const engine::Camera* overlay = cameraOverlay.Get();
+    if (overlay == nullptr) return vUi;
+    engine::Vector3 world = overlay->ViewportToWorldPoint(viewport);
+    world.z = 0.0f;  // in the overlay's world, where the creature's point is taken
+    return world;
+}
+
 void QuestScene::UpdateStatus(QuestStatus eStatus) {
     if (eStatus == m_eShownStatus) return;
     m_eShownStatus = eStatus;
@@ -329,7 +342,8 @@ void QuestScene::UpdateStatus(QuestStatus eStatus) {
         const engine::GameObject* tekko = m_Tekko.Object();
         const engine::GameObject* ok = m_Quest.objOk.Get();
         if (tekko != nullptr && ok != nullptr) {
-            EffectManager::instance()->QuestOk(tekko->transform(), ok->transform().Position());
+            EffectManager::instance()->QuestOk(tekko->transform(),
+                                               OverlayPointOf(ok->transform().Position()));
         }
     }
     SetShown(m_Quest.objOk, eStatus == QuestStatus::Success);

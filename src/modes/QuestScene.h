@@ -14,6 +14,7 @@
 #include "app/SceneSingleton.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "modes/GameScene.h"
 #include "modes/GameSettings.h"
@@ -178,6 +179,8 @@ class QuestScene : public SceneSingleton<QuestScene> {
     void UpdateRaceClock();
     // Shows the objective's line and state as they stand.
     void ShowObjective();
+    // A point of the screens (reference units) as the overlay camera shows it.
+    engine::Vector3 OverlayPointOf(const engine::Vector3& vUi) const;
     void ShowAlphabets(bool bFade);
     void ShowPriceMarks(const engine::Ref<engine::GameObject>& ticket,
                         const engine::Ref<engine::GameObject>& gold) const;
