@@ -111,14 +111,6 @@ void Catapult::Load(engine::FieldReader& fields) {
           std::pair{"m_Speed", &m_Speed}}) {
         *field = fields.Int(name, *field);
     }
-    if (const auto text = fields.Text("m_eType")) {
-        for (std::size_t i = 0; i < kTypeNames.size(); ++i) {
-            if (*text == kTypeNames[i] || *text == std::to_string(i)) {
-                m_eType = static_cast<Type>(i);
-                return;
-            }
-        }
-        fields.Error("m_eType = \"" + std::string(*text) +
-                     "\" is not Force, Linear, Lift or None (0 to 3)");
-    }
+    if (const auto nType = fields.Choice("m_eType", kTypeNames))
+        m_eType = static_cast<Type>(*nType);
 }

@@ -181,6 +181,22 @@ std::optional<std::array<float, 4>> FieldReader::Rgba(std::string_view field) co
     return std::nullopt;
 }
 
+std::optional<std::size_t> FieldReader::Choice(std::string_view field,
+                                               std::span<const std::string_view> names) const {
+    const auto text = Text(field);
+    if (!text || names.empty()) return std::nullopt;
+    const std::string_view t = Trim(*text);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (t == names[i] || t == std::to_string(i)) return i;
+    }
+    std::string list(names.front());
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        list += fmt::format("{}{}", i + 1 == names.size() ? " or " : ", ", names[i]);
+    }
+    Error(fmt::format("{} = \"{}\" is not {} (0 to {})", field, *text, list, names.size() - 1));
+    return std::nullopt;
+}
+
 void FieldReader::Reference(std::string_view field, std::function<void(GameObject&)> assign) {
     const auto text = Text(field);
     if (!text) return;

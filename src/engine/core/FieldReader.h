@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ class FieldReader {
     std::vector<float> Floats(std::string_view field) const;
     // "#RRGGBB" or "#RRGGBBAA" as r, g, b, a in 0..1.
     std::optional<std::array<float, 4>> Rgba(std::string_view field) const;
+    // Which of the names the field holds, by name or by its place in the list ("Lift" or
+    // "2"); nothing when the field is absent, and nothing, with the problem logged, when it
+    // is neither.
+    std::optional<std::size_t> Choice(std::string_view field,
+                                      std::span<const std::string_view> names) const;
     // One number of a field that a component splits into words itself (the animator's
     // poses); nothing, with the problem logged, when it is not a usable number.
     std::optional<float> Number(std::string_view field, std::string_view word) const;

@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 
@@ -151,6 +152,25 @@ Component* LoadParticleSystem(GameObject& object, FieldReader& fields) {
     return particles;
 }
 
+// A label in the world is a word or a number; a longer text would make a picture wider than
+// any texture.
+constexpr std::size_t kMaxWorldText = 256;
+
+Component* LoadTextMesh(GameObject& object, FieldReader& fields) {
+    auto* text = object.AddComponent<TextMesh>();
+    LoadRendererFields(*text, fields);
+    std::string value = fields.String("text");
+    if (value.size() > kMaxWorldText) {
+        fields.Error(fmt::format("text has {} characters, more than {}; it is left empty",
+                                 value.size(), kMaxWorldText));
+        value.clear();
+    }
+    text->Text(std::move(value));
+    text->Color(ReadColor(fields, "color", text->Color()));
+    text->CharacterSize(fields.Float("characterSize", text->CharacterSize()));
+    return text;
+}
+
 // states="Idle 1; Hit 0.4" (name and length in seconds), poses="Idle Arm 0 1 0 90 1 1; ..."
 // (state, child path or "." for the object, position x y z, rotation, scale x y) and
 // transitions="Hit * Hit; Reset Hit Idle" (trigger, from state or "*" for any, to state).
@@ -224,6 +244,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register("MeshRenderer", LoadMeshRenderer);
     registry.Register("SpriteRenderer", LoadSpriteRenderer);
     registry.Register("LineRenderer", LoadLineRenderer);
+    registry.Register("TextMesh", LoadTextMesh);
     registry.Register("ParticleSystem", LoadParticleSystem);
     registry.Register("Animator", LoadAnimator);
 }

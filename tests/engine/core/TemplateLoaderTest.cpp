@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "support/HeadlessGame.h"
 
 namespace fs = std::filesystem;
@@ -191,6 +192,31 @@ TEST_F(TemplateLoaderTest, MeshAndAnimatorFieldsInTheirCompactForm) {
     EXPECT_FLOAT_EQ(root->Find("Wing")->transform().LocalRotation(), 0.0f);
     animator->SetTrigger("Push");
     EXPECT_EQ(animator->CurrentState(), "Open");
+}
+
+TEST_F(TemplateLoaderTest, TextInTheWorldTakesItsTextSizeColourAndOrder) {
+    engine::LogCapture log;
+    GameObject* root = Build(R"(<Object name="Letter">
+      <TextMesh text="R" characterSize="1.4" color="#FF000080" sortingOrder="4"/>
+    </Object>)");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    auto* text = root->GetComponent<engine::TextMesh>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), "R");
+    EXPECT_FLOAT_EQ(text->CharacterSize(), 1.4f);
+    EXPECT_EQ(text->Color().WithAlpha(1.0f), engine::Color(1, 0, 0));
+    EXPECT_NEAR(text->Color().a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(text->SortingOrder(), 4);
+}
+
+TEST_F(TemplateLoaderTest, TextInTheWorldLongerThanALabelIsLeftEmpty) {
+    engine::LogCapture log;
+    GameObject* banner =
+        Build("<Object><TextMesh text=\"" + std::string(300, 'A') + "\"/></Object>");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(log.Contains("text has 300 characters, more than 256; it is left empty"));
+    EXPECT_EQ(banner->GetComponent<engine::TextMesh>()->Text(), "");
 }
 
 TEST_F(TemplateLoaderTest, ReferencesResolveOnceTheTreeIsWholeBeforeAnythingWakes) {
