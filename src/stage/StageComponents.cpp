@@ -2,9 +2,11 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "stage/Block.h"
+#include "stage/Block_Mini.h"
 #include "stage/Breakable.h"
 #include "stage/Catapult.h"
 #include "stage/Fish.h"
+#include "stage/Goal.h"
 #include "stage/LifeTime.h"
 #include "stage/Lift.h"
 #include "stage/MeshGenerator.h"
@@ -23,4 +25,6 @@ void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<TriggerZone>("TriggerZone");
     registry.Register<LifeTime>("LifeTime");
     registry.Register<TweenReset>("TweenReset");
+    registry.Register<Block_Mini>("Block_Mini");
+    registry.Register<Goal>("Goal");
 }

@@ -6,5 +6,5 @@ class ComponentRegistry;
 }
 
 // MeshGenerator, Block and the stage objects: Breakable, Catapult, Fish, Lift, Move,
-// TriggerZone, LifeTime, TweenReset.
+// TriggerZone, LifeTime, TweenReset, and the jump quests' Block_Mini and Goal.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
