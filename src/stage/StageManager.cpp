@@ -18,8 +18,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "modes/GameSettings.h"
+#include "modes/QuestManager.h"
 #include "stage/BackGround.h"
 #include "stage/Block.h"
+#include "stage/QuestItemPlacer.h"
 #include "tables/TableManager.h"
 
 namespace {
@@ -45,6 +47,27 @@ engine::GameObject& StagePart(engine::GameObject& root, const char* templateName
 engine::GameObject* CameraChild(engine::Camera* camera, std::string_view name) {
     return camera != nullptr ? camera->gameObject().Find(name) : nullptr;
 }
+
+// The slots of a numbered list of templates: "<prefix><nn>" for nn = 01.., a missing one
+// left empty, up to the last that exists.
+std::vector<std::string> NumberedTemplates(const engine::TemplateRegistry& templates,
+                                           std::string_view prefix) {
+    std::vector<std::string> list;
+    for (int n = 1; n < 100; ++n) {
+        std::string name = fmt::format("{}{:02}", prefix, n);
+        if (!templates.Has(name)) continue;
+        list.resize(n);
+        list[n - 1] = std::move(name);
+    }
+    return list;
+}
+
+// Quest pickups happen at this rate per block, each kind on its own draw.
+constexpr float kQuestItemChance = 0.1f;
+// An Alphabet quest puts this many letters on each map.
+constexpr int kQuestLettersPerMap = 3;
+// Coins per block of a random quest map.
+constexpr int kQuestCoinsPerBlock = 2;
 
 }  // namespace
 
@@ -72,14 +95,19 @@ void StageManager::UseShippedTemplates() {
         prefabBGs.push_back(templates.Has(name) ? name : std::string());
     }
     for (int nThema = 1; nThema <= MAX_THEMA; ++nThema) {
-        std::vector<std::string>& list = prefabBlocks[nThema - 1];
-        list.clear();
-        for (int n = 1; n < 100; ++n) {
-            const std::string name = fmt::format("Prefabs/Block/Block_{}{:02}", nThema, n);
-            if (!templates.Has(name)) continue;
-            list.resize(n);
-            list[n - 1] = name;
-        }
+        prefabBlocks[nThema - 1] =
+            NumberedTemplates(templates, fmt::format("Prefabs/Block/Block_{}", nThema));
+    }
+    pfQuestBlocks = NumberedTemplates(templates, "Prefabs/QuestBlock/Block_Q");
+    auto shipped = [&templates](const std::string& name) {
+        return templates.Has(name) ? name : std::string();
+    };
+    m_Quest.prefabCoin = shipped("Prefabs/Quest/Coin");
+    m_Quest.prefabRevival = shipped("Prefabs/Quest/Item_Revival");
+    m_Quest.prefabTime = shipped("Prefabs/Quest/Item_Time");
+    m_Quest.prefabAlphabets.clear();
+    for (int i = 0; i < QuestManager::MAX_QUEST_ALPHABET; ++i) {
+        m_Quest.prefabAlphabets.push_back(shipped(fmt::format("Prefabs/Quest/Alphabet_{}", i)));
     }
     pfTekko.clear();
     for (int nChar = 1; templates.Has(fmt::format("Tekko_{}", nChar)); ++nChar) {
@@ -109,15 +137,7 @@ void StageManager::SetupStage(engine::Camera* cameraMain, engine::Camera* camera
     GameSettings* settings = GameSettings::instance();
     int nThema = 0;
     if (settings->GAME_MODE() == GameMode::Quest) {
-        // Quest maps come with the quest flow; until then a quest plays the stage it was
-        // handed, like a level.
-        if (!settings->pSTAGE()) {
-            engine::Log::Warning("Invalid Stage");
-            return;
-        }
-        nThema = settings->pSTAGE()->nThema;
-        m_bCameraMoveY = IS_THEMA_MOVE_Y[std::clamp(nThema, 0, 5)];
-        CreateLevelBlocks(BlockTemplates(nThema));
+        nThema = CreateQuestMap();
     } else if (settings->GAME_MODE() == GameMode::Multi) {
         nThema = CreateMultiMap();
     } else if (settings->STAGE_NO() != 0) {
@@ -175,6 +195,8 @@ void StageManager::SetupStage(engine::Camera* cameraMain, engine::Camera* camera
 }
 
 void StageManager::ClearStage(bool bInGame) {
+    if (m_coQuestItems) StopCoroutine(*m_coQuestItems);
+    m_coQuestItems.reset();
     engine::Engine& engine = gameObject().GetEngine();
     if (engine::GameObject* clones = engine.Find("Clones")) {
         for (std::size_t i = 0; i < clones->ChildCount(); ++i) engine::Destroy(clones->Child(i));
@@ -216,6 +238,40 @@ void StageManager::CreateLevelBlocks(const std::vector<std::string>& templates) 
     }
 }
 
+int StageManager::CreateQuestMap() {
+    QuestManager* quest = QuestManager::instance();
+    const int nGrade = quest->nQUEST_GRADE;
+    const int nLevel = quest->SetThema();
+    const int nThema = quest->nQUEST_THEMA;
+    auto stage = std::make_shared<tbStage>();
+    stage->nThema = nThema;
+    GameSettings::instance()->pSTAGE(stage);
+    // A fixed map the stage table lacks was reported by SetStageNo; the quest is still
+    // played, on random blocks.
+    if (nLevel != 0 && CreateFixedQuestMap(nLevel)) return nThema;
+
+    GetRandomBlockList(nThema, nGrade, quest->GetBlockCount());
+    const float fTime = BuildRandomBlocks(nThema);
+    const int nCount = static_cast<int>(m_BlockList.size());
+    quest->SetPostValue(nCount, fTime);
+    m_coQuestItems = StartCoroutine(SetQuestItems(nCount));
+    engine::Log::Debug("> Quest Block[{0}] : Grade: {1}, Time: {2:.1f} -> {3}sec\n\t{4}",
+                       quest->nQUEST_STEP(), nGrade, fTime, quest->nQUEST_TIME, m_strLog);
+    return nThema;
+}
+
+bool StageManager::CreateFixedQuestMap(int nLevel) {
+    GameSettings* settings = GameSettings::instance();
+    if (!settings->SetStageNo(nLevel)) return false;
+    // The quest's wind and live rails go into a copy: the table's row stays as it is for
+    // every other quest that plays it.
+    settings->pSTAGE(std::make_shared<tbStage>(*settings->pSTAGE()));
+    CreateLevelBlocks(pfQuestBlocks);
+    QuestManager::instance()->SetPostValue(QuestManager::FIXED_MAP_BLOCKS,
+                                           QuestManager::FIXED_MAP_TIME);
+    return true;
+}
+
 int StageManager::CreateMultiMap() {
     const int nThema = GameSettings::instance()->nMULTI_THEMA;
     BuildRandomBlocks(nThema);
@@ -253,7 +309,7 @@ void StageManager::GetRandomBlockList(int nThema, int nGrade, int nTotalBlockCnt
                              nTotalBlockCnt, nGrade, nThema);
         return;
     }
-    const bool bNoChain = eQUEST_TYPE && tables->GetTbQuestTypeNoChain(*eQUEST_TYPE);
+    const bool bNoChain = tables->GetTbQuestTypeNoChain();
     std::shared_ptr<tbBlock> prev = candidates.front();
     int added = 0;
     std::size_t cursor = 0;
@@ -377,6 +433,28 @@ std::vector<engine::GameObject*> StageManager::GetQuestPoints() const {
         return true;
     });
     return points;
+}
+
+engine::Coroutine StageManager::SetQuestItems(int nBlockCnt) {
+    co_await engine::WaitFrames{1};
+    m_coQuestItems.reset();
+    QuestItemPlacer placer(GetQuestPoints());
+    if (QuestManager::instance()->IsType(QuestType::Alphabet) && !m_Quest.prefabAlphabets.empty()) {
+        const int nLetters = static_cast<int>(m_Quest.prefabAlphabets.size());
+        for (int i = 0; i < kQuestLettersPerMap; ++i) {
+            if (!placer.AddItem(m_Quest.prefabAlphabets[engine::Random::Range(0, nLetters)]))
+                co_return;
+        }
+    }
+    for (int i = 0; i < kQuestCoinsPerBlock * nBlockCnt; ++i) {
+        if (!placer.AddItem(m_Quest.prefabCoin)) co_return;
+    }
+    for (int i = 0; i < nBlockCnt; ++i) {
+        if (engine::Random::Value() < kQuestItemChance && !placer.AddItem(m_Quest.prefabTime))
+            co_return;
+        if (engine::Random::Value() < kQuestItemChance && !placer.AddItem(m_Quest.prefabRevival))
+            co_return;
+    }
 }
 
 void StageManager::SetWind() {

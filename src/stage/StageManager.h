@@ -1,5 +1,6 @@
 // Lays out the stage being played from its blocks: stacks them by their joins, places the
-// finish line, wind, underwater look, rails, background, camera band and roof rail path.
+// finish line, wind, underwater look, rails, background, camera band and roof rail path, and
+// on quest maps the coins, items and letters.
 #pragma once
 
 #include <array>
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include "app/SceneSingleton.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "modes/QuestType.h"
 
 namespace engine {
 class Camera;
@@ -41,6 +42,13 @@ class StageManager : public SceneSingleton<StageManager> {
         std::string prefabTestBG;
         std::vector<std::string> prefabTestBlocks;
     };
+    // The pickups scattered over a random quest map's quest points.
+    struct cQuestItem {
+        std::string prefabCoin;
+        std::string prefabRevival;
+        std::string prefabTime;
+        std::vector<std::string> prefabAlphabets;  // by letter index
+    };
 
     // Configured by the template. Template lists hold template names; an empty name is a
     // missing template.
@@ -48,10 +56,12 @@ class StageManager : public SceneSingleton<StageManager> {
     engine::Ref<engine::GameObject> transFinishLine;
     std::vector<std::string> prefabBGs;                            // by theme - 1
     std::array<std::vector<std::string>, MAX_THEMA> prefabBlocks;  // themes 1..4
+    // The blocks of fixed quest maps, indexed like a theme's list.
     std::vector<std::string> pfQuestBlocks;
     // Creature templates, by equipped character number - 1.
     std::vector<std::string> pfTekko;
     cTest m_Test;
+    cQuestItem m_Quest;
 
     // Run-time state.
     std::vector<engine::Ref<Block>> m_BlockList;
@@ -69,14 +79,13 @@ class StageManager : public SceneSingleton<StageManager> {
     engine::Vector3 m_vLastRailPos;
     int m_nCurBlock = 0;
     double m_dtStart = 0.0;
-    // The quest being played decides whether random maps may hold chains; the quest flow
-    // sets it.
-    std::optional<QuestType> eQUEST_TYPE;
 
     void Awake() override;
 
     // The template lists of the shipped content: "Prefabs/Block/Block_<theme><nn>" is slot
-    // nn of a theme's list, "BackGround_<theme>" its background.
+    // nn of a theme's list, "BackGround_<theme>" its background, "Prefabs/QuestBlock/
+    // Block_Q<nn>" slot nn of the fixed quest maps' list; the quest pickups are under
+    // "Prefabs/Quest/".
     void UseShippedTemplates();
     // The theme's template list; themes other than 2..4 use theme 1's.
     const std::vector<std::string>& BlockTemplates(int nThema) const;
@@ -98,6 +107,10 @@ class StageManager : public SceneSingleton<StageManager> {
     // past 2 units before the finish line, which are logged. The blocks of the previous stage
     // are gone a frame after SetupStage; ask then.
     std::vector<engine::GameObject*> GetQuestPoints() const;
+    // A frame on, puts the pickups of a random quest map of that many blocks on its quest
+    // points, one a point, until the points run out: the quest's letters first, then coins,
+    // then now and then a time or a revival item.
+    engine::Coroutine SetQuestItems(int nBlockCnt);
 
     void SetWind();
     void CreateLimit();
@@ -115,9 +128,15 @@ class StageManager : public SceneSingleton<StageManager> {
 
   private:
     void CreateLevelBlocks(const std::vector<std::string>& templates);
+    // Builds the current quest step's map, its fixed one or random blocks; returns the theme.
+    int CreateQuestMap();
+    bool CreateFixedQuestMap(int nLevel);
     int CreateMultiMap();
     int CreateTestBlocks();
     void BuildRandomBlock(const std::shared_ptr<tbBlock>& pBlock);
     engine::GameObject* InstantiateTemplate(const std::vector<std::string>& templates, int nIndex);
     static float PolylineY(const std::vector<engine::Vector2>& line, float x, float fNone);
+
+    // The item placement of the map being built; a stage cleared before it ran takes it along.
+    std::optional<engine::CoroutineId> m_coQuestItems;
 };

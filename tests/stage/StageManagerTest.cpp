@@ -1,4 +1,5 @@
-// Stage assembly: placement by joins, the camera band, random block lists, wind, roof rails.
+// Stage assembly: placement by joins, the camera band, random block lists, wind, roof rails,
+// and quest maps with their pickups.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/physics/AreaEffector2D.h"
 #include "engine/render/Camera.h"
 #include "modes/GameSettings.h"
+#include "modes/QuestManager.h"
 #include "stage/Block.h"
 #include "stage/StageManager.h"
 #include "support/PhysicsGame.h"
@@ -34,6 +36,8 @@ class StageManagerTest : public ::testing::Test {
         tables->LoadData("tb_block", TableManager::eType_Xml::eBlock);
         tables->LoadData("tb_block_chain", TableManager::eType_Xml::eBlockChain);
         tables->InitSetBlock();
+        tables->LoadData("tb_quest_type", TableManager::eType_Xml::eQuestType);
+        tables->LoadData("tb_quest", TableManager::eType_Xml::eQuest);
 
         engine::GameObject& root = *m_game.Engine().Instantiate("StageManager");
         m_stage = root.GetComponent<StageManager>();
@@ -45,6 +49,16 @@ class StageManagerTest : public ::testing::Test {
         engine::GameObject& wind = engine::NewObject("StageWind", &camera);
         m_wind = wind.AddComponent<engine::AreaEffector2D>();
         engine::NewObject("StageUnderWater", &camera);
+
+        m_stage->pfQuestBlocks = {dir + "104", dir + "101"};
+        m_stage->m_Quest = {.prefabCoin = Pickup("Test/Coin", "Quest_Coin"),
+                            .prefabRevival = Pickup("Test/Item_Revival", "Quest_Item"),
+                            .prefabTime = Pickup("Test/Item_Time", "Quest_Item"),
+                            .prefabAlphabets = {}};
+        for (int i = 0; i < QuestManager::MAX_QUEST_ALPHABET; ++i) {
+            m_stage->m_Quest.prefabAlphabets.push_back(
+                Pickup("Test/Alphabet_" + std::to_string(i), "Quest_Alphabet"));
+        }
     }
     ~StageManagerTest() override {
         engine::Resources::Root(m_savedRoot);
@@ -61,6 +75,24 @@ class StageManagerTest : public ::testing::Test {
             positions.push_back(block->gameObject().transform().Position());
         }
         return positions;
+    }
+    // A quest race of that step about to be set up.
+    void PlayQuestStep(int nStep) {
+        GameSettings::instance()->SetMode(GameMode::Quest);
+        QuestManager::instance()->nQUEST_STEP(nStep);
+    }
+    std::string Pickup(const std::string& name, const std::string& tag) {
+        m_game.Engine().Templates().Register(name,
+                                             [tag](engine::GameObject& root) { root.Tag(tag); });
+        return name;
+    }
+    std::size_t Count(const std::string& tag) {
+        return m_game.Engine().FindGameObjectsWithTag(tag).size();
+    }
+    std::vector<std::string> BlockNames() const {
+        std::vector<std::string> names;
+        for (const auto& block : m_stage->m_BlockList) names.push_back(block->gameObject().Name());
+        return names;
     }
     std::vector<int> ListNumbers() const {
         std::vector<int> numbers;
@@ -231,4 +263,125 @@ TEST_F(StageManagerTest, OnlineBlockListIsDrawnForTheBetGrade) {
     ASSERT_FALSE(m_stage->m_pBlockList.empty());
     EXPECT_GE(m_stage->m_pBlockList.size(), 5u);
     for (const auto& block : m_stage->m_pBlockList) EXPECT_EQ(block->nThema, nThema);
+}
+
+TEST_F(StageManagerTest, AFixedQuestMapPlaysItsRowOnTheQuestBlocksWithoutPickups) {
+    PlayQuestStep(2);  // a jump whose type fixes map 7, theme 2, whatever its own themes
+    engine::LogCapture log;
+    m_stage->SetupStage(m_camera, m_camera);
+    EXPECT_EQ(BlockNames(), (std::vector<std::string>{"Block_104", "Block_101"}));
+    EXPECT_EQ(Positions(), (std::vector<Vector3>{{15, 4, 0}, {55, 4, 0}}));
+    QuestManager* quest = QuestManager::instance();
+    EXPECT_EQ(quest->nQUEST_THEMA, 2);
+    EXPECT_EQ(GameSettings::instance()->STAGE_NO(), 7);
+    EXPECT_EQ(quest->nQUEST_TIME, 99 + 5 + (4 - 3));
+    EXPECT_EQ(quest->nQUEST_VALUE, 4);
+    // The quest's wind blows on this race; the table's row keeps its own.
+    EXPECT_FLOAT_EQ(GameSettings::instance()->pSTAGE()->fWindForce, 1.5f);
+    EXPECT_FLOAT_EQ(TableManager::instance()->GetTbStage(7)->fWindForce, 0.0f);
+    EXPECT_TRUE(m_wind->gameObject().ActiveSelf());
+    m_game.RunFrames(2);
+    EXPECT_EQ(Count("Quest_Coin"), 0u);
+    EXPECT_FALSE(log.Contains("> Quest Block"));
+}
+
+TEST_F(StageManagerTest, ARandomQuestMapHasGradePlusOneBlocksAndTheirTime) {
+    PlayQuestStep(1);  // grade 3, theme 1
+    engine::LogCapture log;
+    m_stage->SetupStage(m_camera, m_camera);
+    ASSERT_EQ(m_stage->m_BlockList.size(), 4u);
+    QuestManager* quest = QuestManager::instance();
+    EXPECT_EQ(quest->nQUEST_THEMA, 1);
+    EXPECT_EQ(quest->nQUEST_TIME, 4 * 4 + 5 + (4 - 3));  // four blocks of four seconds
+    EXPECT_TRUE(
+        log.Contains("> Quest Block[1] : Grade: 3, Time: 16.0 -> 22sec\n\t  1(101, 9, 4.0)"))
+        << log.Lines().back().text;
+}
+
+TEST_F(StageManagerTest, OnlyQuestTypesWithoutChainsLeaveChainsOut) {
+    struct Case {
+        GameMode eMode;
+        int nStep;
+        bool bChain;
+    };
+    // Step 1's type has no chains; step 3's may; outside quests the quest type says nothing.
+    for (const Case& c : {Case{GameMode::Quest, 1, false}, Case{GameMode::Quest, 3, true},
+                          Case{GameMode::Multi, 1, true}}) {
+        PlayQuestStep(c.nStep);
+        GameSettings::instance()->SetMode(c.eMode);
+        for (int seed = 0; seed < 10; ++seed) {
+            engine::Random::Seed(seed);
+            m_stage->GetRandomBlockList(1, 3, 4);
+            const std::vector<int> numbers = ListNumbers();
+            const bool bChain = std::find(numbers.begin(), numbers.end(), 105) != numbers.end();
+            EXPECT_EQ(bChain, c.bChain) << c.nStep << " seed " << seed;
+        }
+    }
+}
+
+TEST_F(StageManagerTest, QuestItemsComeAFrameLaterAndStopShortOfTheFinishLine) {
+    PlayQuestStep(4);  // grade 1: two blocks, finish line at 70
+    engine::LogCapture log;
+    m_stage->SetupStage(m_camera, m_camera);
+    ASSERT_EQ(m_stage->m_BlockList.size(), 2u);
+    EXPECT_EQ(Count("Quest_Coin"), 0u);
+    m_game.RunFrames(1);
+    // Points at 28, 45, 68 and 85: the last two are at or past 68, two units before the
+    // line. Four coins are due; the two points left take one each.
+    std::vector<float> filled;
+    for (engine::GameObject* coin : m_game.Engine().FindGameObjectsWithTag("Quest_Coin")) {
+        ASSERT_NE(coin->Parent(), nullptr);
+        EXPECT_TRUE(coin->Parent()->CompareTag("Quest_Point"));
+        EXPECT_EQ(coin->transform().LocalPosition(), (Vector3{0, 0, 0}));
+        filled.push_back(coin->transform().Position().x);
+    }
+    std::sort(filled.begin(), filled.end());
+    EXPECT_EQ(filled, (std::vector<float>{28, 45}));
+    EXPECT_TRUE(log.Contains("> FinishLine Over : 68"));
+    EXPECT_TRUE(log.Contains("> FinishLine Over : 85"));
+    EXPECT_EQ(Count("Quest_Item"), 0u);
+    EXPECT_EQ(Count("Quest_Alphabet"), 0u);
+}
+
+TEST_F(StageManagerTest, QuestItemsComeInTheirNumbers) {
+    struct Case {
+        int nStep;
+        std::size_t nLetters;
+    };
+    for (const Case& c : {Case{1, 0}, Case{3, 3}}) {  // a streak, then letters
+        PlayQuestStep(c.nStep);
+        // No blocks are placed, so the finish line stands at -10; the points lie before it.
+        for (int i = 0; i < 3000; ++i) {
+            engine::GameObject& point = engine::NewObject("Point");
+            point.Tag("Quest_Point");
+            point.transform().Position({-20, 0, 0});
+        }
+        engine::Random::Seed(7);
+        constexpr int nBlocks = 500;
+        m_stage->StartCoroutine(m_stage->SetQuestItems(nBlocks));
+        m_game.RunFrames(1);
+        EXPECT_EQ(Count("Quest_Alphabet"), c.nLetters) << c.nStep;
+        EXPECT_EQ(Count("Quest_Coin"), 2u * nBlocks) << c.nStep;
+        // One block in ten has a time item, and one in ten a revival item.
+        std::size_t nTime = 0, nRevival = 0;
+        for (engine::GameObject* item : m_game.Engine().FindGameObjectsWithTag("Quest_Item")) {
+            (item->Name() == "Item_Time" ? nTime : nRevival) += 1;
+        }
+        EXPECT_NEAR(static_cast<double>(nTime), nBlocks * 0.1, 20.0) << c.nStep;
+        EXPECT_NEAR(static_cast<double>(nRevival), nBlocks * 0.1, 20.0) << c.nStep;
+        for (engine::GameObject* point : m_game.Engine().FindGameObjectsWithTag("Quest_Point")) {
+            EXPECT_LE(point->ChildCount(), 1u);
+            engine::Destroy(point);
+        }
+        m_game.RunFrames(1);
+    }
+}
+
+TEST_F(StageManagerTest, ClearingTheStageCallsOffThePickupsOfTheMapBefore) {
+    PlayQuestStep(4);
+    m_stage->SetupStage(m_camera, m_camera);
+    m_stage->ClearStage(false);
+    m_game.RunFrames(2);
+    EXPECT_EQ(Count("Quest_Coin"), 0u);
+    EXPECT_EQ(m_stage->RunningCoroutines(), 0u);
 }
