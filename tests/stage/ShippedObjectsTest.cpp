@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QuestMapRows.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
@@ -75,6 +76,7 @@ class ShippedObjectsTest : public ::testing::Test {
 
 TEST_F(ShippedObjectsTest, TheStageFindsTheQuestPointsOfItsBlocksBeforeTheFinishLine) {
     for (const auto& row : TableManager::instance()->GetTbStages()) {
+        if (IsQuestMap(*row)) continue;  // no pickups on a fixed map
         ASSERT_TRUE(GameSettings::instance()->SetStageNo(row->nLevel));
         m_stage->SetupStage(m_camera, m_camera);
         m_game.RunFrames(1);  // the previous stage's blocks are gone

@@ -1,5 +1,5 @@
 // Every shipped stage assembles from the shipped blocks without a warning, and every block
-// number of the tables has its template.
+// number of the tables has its template. The quests' fixed maps have tests of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "QuestMapRows.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
@@ -26,8 +27,12 @@ TEST(ShippedStages, EveryStageAssemblesWithoutWarnings) {
     engine::GameObject& cameraObject = engine::NewObject("Main Camera");
     auto* camera = cameraObject.AddComponent<engine::Camera>();
     const auto& stages = TableManager::instance()->GetTbStages();
-    ASSERT_EQ(stages.size(), 96u + 7u);
+    std::size_t nQuestMaps = 0;
     for (const auto& row : stages) {
+        if (IsQuestMap(*row)) {
+            ++nQuestMaps;
+            continue;
+        }
         engine::LogCapture log;
         ASSERT_TRUE(GameSettings::instance()->SetStageNo(row->nLevel));
         stage->SetupStage(camera, camera);
@@ -43,6 +48,8 @@ TEST(ShippedStages, EveryStageAssemblesWithoutWarnings) {
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << row->nLevel;
         game.RunFrames(1);
     }
+    EXPECT_EQ(stages.size() - nQuestMaps, 96u + 7u);
+    EXPECT_EQ(nQuestMaps, 3u);
     testing_support::ResetGameStatics();
 }
 
@@ -105,7 +112,7 @@ TEST(ShippedStages, StageRenderSavesAPictureAndRefusesAnUnknownLevel) {
 
 // The rope flies 35 degrees forward of straight up and fastens to the first "Grap" collider
 // on its line. Along every stage, wherever the creature swings, a shot fastens within a
-// few units of flight.
+// few units of flight. (The jump quests' maps end their holds on purpose.)
 TEST(ShippedStages, TheRopeFindsAHoldAlongEveryStage) {
     testing_support::PhysicsGame game({.registerGame = true});
     TableManager::instance()->LoadDataAll();
@@ -116,6 +123,7 @@ TEST(ShippedStages, TheRopeFindsAHoldAlongEveryStage) {
     const int mask = engine::LayerMask::GetMask("Grap");
     constexpr float kFlight = 4.0f;  // how far the creature may fly before it must hook
     for (const auto& row : TableManager::instance()->GetTbStages()) {
+        if (IsQuestMap(*row)) continue;
         ASSERT_TRUE(GameSettings::instance()->SetStageNo(row->nLevel));
         stage->SetupStage(camera, camera);
         game.RunFrames(1);

@@ -7,8 +7,11 @@
 
 #include "app/Global.h"
 #include "engine/core/Log.h"
+#include "modes/GameSettings.h"
 #include "support/HeadlessGame.h"
 #include "tables/TableManager.h"
+#include "tables/tbQuestType.h"
+#include "tables/tbStage.h"
 
 TEST(ShippedTables, LoadWithoutAFault) {
     testing_support::HeadlessGame game;
@@ -85,4 +88,27 @@ TEST(ShippedTables, TheLadderHas79StepsRisingThroughTheGrades) {
     }
     EXPECT_EQ(tables.GetTbQuest(1)->nGrade, 0);
     EXPECT_EQ(tables.GetTbQuest(79)->nGrade, 4);
+}
+
+TEST(ShippedTables, EachJumpQuestHasAFixedMapOfItsOwnOutsideTheLevels) {
+    testing_support::HeadlessGame game;
+    engine::LogCapture quiet;
+    TableManager& tables = *TableManager::instance();
+    tables.LoadDataAll();
+    std::set<int> maps;
+    for (const QuestType eType :
+         {QuestType::Jump_Long, QuestType::Jump_High, QuestType::Jump_Ring}) {
+        const auto type = tables.GetTbQuestType(eType);
+        ASSERT_TRUE(type) << QuestTypeName(eType);
+        const int nMapNo = type->nMapNo;
+        EXPECT_TRUE(maps.insert(nMapNo).second) << QuestTypeName(eType);
+        const auto stage = tables.GetTbStage(nMapNo);
+        ASSERT_TRUE(stage) << nMapNo;
+        // Not a level nor a weekly stage, and no leaderboard of its own.
+        EXPECT_GT(nMapNo, GameSettings::MAX_LEVEL);
+        EXPECT_FALSE(nMapNo >= GameSettings::WEEKLY_RANKNO_OFFSET &&
+                     nMapNo <
+                         GameSettings::WEEKLY_RANKNO_OFFSET + GameSettings::WEEKLY_STAGE_COUNT);
+        EXPECT_EQ(stage->nRankNo, 0) << nMapNo;
+    }
 }

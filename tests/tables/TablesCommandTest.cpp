@@ -54,7 +54,7 @@ TEST_F(TablesCommand, CleanTablesPassWithTheirCounts) {
     EXPECT_EQ(run.nExit, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     for (const char* line :
-         {"tb_char: 9 records\n", "tb_stage: 103 records\n", "tb_block: 52 records\n",
+         {"tb_char: 9 records\n", "tb_stage: 106 records\n", "tb_block: 52 records\n",
           "tb_block_chain: 8 records\n", "tb_quest_type: 15 records\n", "tb_quest: 79 records\n"}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     }

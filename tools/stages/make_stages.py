@@ -87,6 +87,21 @@ ROOF_RAIL = 9.5                      # height of the roof rail (the lift seats) 
 FALLERS = {2: "Prefabs/Object/Rock", 3: "Prefabs/Object/Gear"}
 
 
+CAMERA_BAND_ATTRS = ' cameraLimitTop="LimitTop" cameraLimitBottom="LimitBottom"'
+
+
+def camera_band(top, end):
+    """The lines the camera keeps between over a block whose ceiling is at top."""
+    out = ""
+    for line, y in (("LimitTop", top + 9), ("LimitBottom", -4)):
+        out += ('  <Object name="%s">\n'
+                '    <CameraLimit/>\n'
+                '    <Object name="L" position="0 %s"><CameraPoint curve="%s"/></Object>\n'
+                '    <Object name="R" position="40 %s"><CameraPoint curve="%s"/></Object>\n'
+                '  </Object>\n' % (line, fmt(y), line, fmt(y + end), line))
+    return out
+
+
 class Layout:
     """The floor of a block: its slope and, on harder blocks, the pit."""
 
@@ -386,14 +401,8 @@ def block_xml(theme, slot, rnd):
     # Camera band on the themes whose camera climbs.
     limits = ""
     if theme != 1:
-        limits = ' cameraLimitTop="LimitTop" cameraLimitBottom="LimitBottom"'
-        for line, y in (("LimitTop", top + 9), ("LimitBottom", -4)):
-            parts.append(
-                '  <Object name="%s">\n'
-                '    <CameraLimit/>\n'
-                '    <Object name="L" position="0 %s"><CameraPoint curve="%s"/></Object>\n'
-                '    <Object name="R" position="40 %s"><CameraPoint curve="%s"/></Object>\n'
-                '  </Object>\n' % (line, fmt(y), line, fmt(y + end), line))
+        limits = CAMERA_BAND_ATTRS
+        parts.append(camera_band(top, end))
     trap_attr = ' objTraps="%s"' % ";".join(traps) if traps else ""
     head = ('<?xml version="1.0" encoding="utf-8"?>\n'
             '<!-- Written by tools/stages/make_stages.py. -->\n'
@@ -402,6 +411,294 @@ def block_xml(theme, slot, rnd):
             % (name, fmt(end), limits, trap_attr, ";".join(quest)))
     time = 3.6 + grade * 0.35 + (0.6 if pit else 0.0)
     return name, head + "".join(parts) + "</Object>\n", grade, round(time, 1), len(traps)
+
+# ---------------------------------------------------------------------------------------
+# Quest content: the pickups scattered over random quest maps, and the fixed maps of the
+# jump quests with the stage rows they are played from.
+
+QUEST_BLOCK_DIR = os.path.join(ROOT, "resources", "Prefabs", "QuestBlock")
+QUEST_ITEM_DIR = os.path.join(ROOT, "resources", "Prefabs", "Quest")
+# As QUEST_LETTERS in src/stage/QuestLetters.h: pickup Alphabet_i shows letter i.
+QUEST_LETTERS = "ROPING"
+BLOCK_START_X = 15.0  # where the stage manager puts the first block's left edge
+TAKE_OFF_X = 35.0     # the long jump is measured from here (the quest scene's rule)
+PICKUP_ORDER = 6      # over the stage, under the creature
+
+
+def sprite(name, shape, size, color, order, position=(0, 0), rotation=0, extra=""):
+    attrs = ""
+    if position != (0, 0):
+        attrs += ' position="%s %s"' % (fmt(position[0]), fmt(position[1]))
+    if rotation:
+        attrs += ' rotation="%s"' % fmt(rotation)
+    return ('    <Object name="%s"%s>\n'
+            '      <SpriteRenderer shape="%s" color="%s" size="%s %s" sortingOrder="%d"/>\n%s'
+            '    </Object>\n' % (name, attrs, shape, color, fmt(size[0]), fmt(size[1]), order,
+                                 extra))
+
+
+def pickup(name, tag, radius, look):
+    """A pickup: a trigger the creature takes on touching it, and its look bobbing gently."""
+    return ('<?xml version="1.0" encoding="utf-8"?>\n'
+            '<!-- Written by tools/stages/make_stages.py. -->\n'
+            '<Object name="%s" tag="%s">\n'
+            '  <CircleCollider2D radius="%s" isTrigger="true"/>\n'
+            '  <Object name="Look">\n'
+            '    <TweenPosition from="0 -0.15 0" to="0 0.15 0" duration="0.9" style="PingPong"'
+            ' method="EaseInOut"/>\n%s'
+            '  </Object>\n'
+            '</Object>\n' % (name, tag, fmt(radius), look))
+
+
+def quest_pickups():
+    """Name -> template text of the coin, the two items and the letters."""
+    o = PICKUP_ORDER
+    coin = (sprite("Rim", "Circle", (1.2, 1.2), "#C98A12", o)
+            + sprite("Face", "Circle", (0.95, 0.95), "#FFD23F", o + 1)
+            + sprite("Mark", "Diamond", (0.35, 0.55), "#FFF2B0", o + 2)
+            + sprite("Shine", "Circle", (0.2, 0.2), "#FFFFFFCC", o + 3, (-0.22, 0.24)))
+    # A clock: face, rim, the hour marks and two hands.
+    clock = (sprite("Rim", "Circle", (1.3, 1.3), "#2C6FB8", o)
+             + sprite("Face", "Circle", (1.05, 1.05), "#F4F1E8", o + 1))
+    for i, (x, y) in enumerate(((0, 0.4), (0.4, 0), (0, -0.4), (-0.4, 0))):
+        clock += sprite("Mark%d" % i, "Box", (0.1, 0.1), "#2C3656", o + 2, (x, y))
+    clock += (sprite("Hour", "Box", (0.09, 0.3), "#2C3656", o + 3, (0.08, 0.06), -60)
+              + sprite("Minute", "Box", (0.07, 0.42), "#E5674B", o + 3, (0, 0.17))
+              + sprite("Knob", "Circle", (0.12, 0.12), "#2C3656", o + 4))
+    # A heart: two round lobes over a point.
+    heart = (sprite("LobeL", "Circle", (0.72, 0.72), "#E84A5F", o, (-0.22, 0.12))
+             + sprite("LobeR", "Circle", (0.72, 0.72), "#E84A5F", o, (0.22, 0.12))
+             + sprite("Point", "Diamond", (0.9, 1.0), "#E84A5F", o, (0, -0.2))
+             + sprite("Shine", "Circle", (0.18, 0.18), "#FFFFFFCC", o + 1, (-0.28, 0.24)))
+    items = {
+        "Coin": pickup("Coin", "Quest_Coin", 0.6, coin),
+        "Item_Time": pickup("Item_Time", "Quest_Item", 0.65, clock),
+        "Item_Revival": pickup("Item_Revival", "Quest_Item", 0.65, heart),
+    }
+    for i, letter in enumerate(QUEST_LETTERS):
+        look = (sprite("Badge", "Circle", (1.3, 1.3), "#7B3FA0", o)
+                + sprite("Ring", "Circle", (1.1, 1.1), "#A86ACF", o + 1)
+                + '    <Object name="Letter">\n'
+                  '      <TextMesh text="%s" characterSize="0.9" color="#FFFFFF"'
+                  ' sortingOrder="%d"/>\n'
+                  '    </Object>\n' % (letter, o + 2))
+        name = "Alphabet_%d" % i
+        items[name] = pickup(name, "Quest_Alphabet", 0.65, look)
+    return items
+
+
+def quest_block(name, end, parts, band):
+    head = ('<?xml version="1.0" encoding="utf-8"?>\n'
+            '<!-- Written by tools/stages/make_stages.py. -->\n'
+            '<Object name="%s">\n'
+            '  <Block m_Height_Start="0" m_Height_End="%s"%s/>\n'
+            % (name, fmt(end), CAMERA_BAND_ATTRS if band else ""))
+    return head + "".join(parts) + (camera_band(CEILING, end) if band else "") + "</Object>\n"
+
+
+def ceiling(x0, x1, color):
+    return mesh("Ceiling", [(x0, CEILING), (x1, CEILING), (x1, CEILING + 3), (x0, CEILING + 3)],
+                color, layer="Grap")
+
+
+def goal_zone(name, x0, x1, y0, y1, pass_type, extra=""):
+    """A trigger of the quest's Goal component over the box x0..x1, y0..y1."""
+    return ('  <Object name="%s" position="%s %s">\n'
+            '    <BoxCollider2D size="%s %s" isTrigger="true"/>\n'
+            '    <Goal eType="%s"/>\n%s'
+            '  </Object>\n' % (name, fmt((x0 + x1) / 2), fmt((y0 + y1) / 2), fmt(x1 - x0),
+                               fmt(y1 - y0), pass_type, extra))
+
+
+def indented(text, n):
+    return "".join(" " * n + line + "\n" for line in text.splitlines())
+
+
+def mark(name, x, y, text, color):
+    """A marker post on the floor with its number over it."""
+    return ('  <Object name="%s" position="%s %s">\n'
+            '    <SpriteRenderer shape="Box" color="%s" size="0.15 1.2" sortingOrder="1"/>\n'
+            '    <Object name="Label" position="0 1.2">\n'
+            '      <TextMesh text="%s" characterSize="0.8" color="%s" sortingOrder="1"/>\n'
+            '    </Object>\n'
+            '  </Object>\n' % (name, fmt(x), fmt(y + 0.6), color, text, color))
+
+
+# A creature lying on the floor fires its rope up and forward and holds only what it meets
+# there: at most this far ahead for the widest-aiming character. Within that reach of a
+# ceiling's end the floor of a jump map drops away, so that nobody comes to lie where no rope
+# holds; what lies below ends the run.
+ROPE_REACH = 14.0
+JUMP_DROP = 4.0    # how far the floor after a run-up lies under it
+JUMP_END_X = 15.0  # local x in the last block of a jump map: where the finish line stands
+
+
+def ground(color, x0=0.0, x1=BLOCK, y=0.0, name="Ground", tag=None):
+    return mesh(name, [(x0, y - 10), (x1, y - 10), (x1, y), (x0, y)], color, tag=tag)
+
+
+def run_up_block(name, theme, band):
+    """A plain block of floor under a whole ceiling."""
+    ground_color, rim, accent, dark = PALETTE[theme]
+    return (name, quest_block(name, 0, [ground(ground_color), ceiling(0, BLOCK, rim)], band))
+
+
+def goal_floor(theme, y, extra=()):
+    """The block's floor at y, lying there as the goal: a mat and the trigger on it."""
+    ground_color, rim, accent, dark = PALETTE[theme]
+    mat = {2: "#3A7CA5", 3: "#5C6C9E"}[theme]
+    return [ground(ground_color, y=y),
+            mesh("Mat", [(0, y - 0.01), (BLOCK, y - 0.01), (BLOCK, y + 0.3), (0, y + 0.3)], mat,
+                 rim=False),
+            goal_zone("Landing", 0, BLOCK, y + 0.1, y + 0.6, "Goal")] + list(extra)
+
+
+# The long jump: a run-up under a ceiling that ends over the take-off line, and below it the
+# landing field, marked every five units from the line. The run-up's floor ends out of the
+# rope's reach of the ceiling's end; the field begins there. The field is tagged "Goal": the
+# run ends where the creature first lands, short of the line or beyond it, and a creature
+# that flies over it all meets the stage's finish line at its far end.
+LONG_DROP = 10.0  # the field lies this far under the run-up
+
+
+def long_jump_blocks(first):
+    ground_color, rim, accent, dark = PALETTE[1]
+    take_off = TAKE_OFF_X - BLOCK_START_X
+    sand = "#D9B26B"
+    edge = take_off - ROPE_REACH
+    parts = [ground(ground_color, 0, edge), ceiling(0, take_off, rim),
+             ground(sand, edge, BLOCK, -LONG_DROP, name="Field", tag="Goal"),
+             mark("TakeOff", take_off, -LONG_DROP, "0", "#F4F1E8")]
+    for d in range(5, int(BLOCK - take_off), 5):
+        parts.append(mark("Mark%d" % d, take_off + d, -LONG_DROP, str(d), accent))
+    name = "Block_Q%02d" % first
+    blocks = [(name, quest_block(name, -LONG_DROP, parts, False))]
+    parts = [ground(sand, name="Field", tag="Goal")]
+    start = BLOCK - take_off  # the distance at the block's left edge
+    for d in range(0, int(JUMP_END_X) + 1, 5):
+        parts.append(mark("Mark%d" % int(start + d), d, 0, str(int(start + d)), accent))
+    name = "Block_Q%02d" % (first + 1)
+    blocks.append((name, quest_block(name, 0, parts, False)))
+    return blocks
+
+
+# The high jump: a run-up under a ceiling, then the bar some way past its end, on the floor
+# below: a post (the Block_Mini's "SideBar", grown to the quest's height) that fails the run
+# when touched, a pole tagged "Finish" lying on its top, and over it the clearance that passes
+# the jump. The floor below is the goal: a run ends when the creature comes down on it, over
+# the bar or short of it, and a pole knocked off falls onto it and fails the run.
+HIGH_CEILING_END = 14.0  # local x in the jump's block: the end of the last hold
+HIGH_BAR_X = 19.0        # local x of the post
+HIGH_DEFAULT = 3.0       # the bar's height as built, before the quest sets it
+
+
+def high_jump_bar(accent, dark):
+    clear = goal_zone("Clear", -0.6, 0.6, 1.0, 40.0, "Passthrough")
+    return ('  <Object name="HighBar" position="%s %s">\n'
+            '    <Block_Mini transVariable="HighBar/Top"/>\n'
+            '    <Object name="SideBar" scale="1 %s">\n'
+            '      <Object name="Post" position="0 0.5">\n'
+            '        <SpriteRenderer shape="Box" color="%s" size="0.5 1" sortingOrder="2"/>\n'
+            '        <BoxCollider2D size="0.5 1" isTrigger="true"/>\n'
+            '        <Goal eType="Obstacle"/>\n'
+            '      </Object>\n'
+            '    </Object>\n'
+            '    <Object name="Top" position="0 %s">\n'
+            '      <Object name="Cap" position="0 0.1">\n'
+            '        <BoxCollider2D size="0.5 0.2"/>\n'
+            '        <SpriteRenderer shape="Box" color="%s" size="0.5 0.2" sortingOrder="2"/>\n'
+            '      </Object>\n'
+            '      <Object name="Pole" tag="Finish" position="0 0.35">\n'
+            '        <Rigidbody2D mass="0.3"/>\n'
+            '        <BoxCollider2D size="2 0.3" friction="0.8"/>\n'
+            '        <SpriteRenderer shape="RoundedBox" color="%s" size="2 0.3" sortingOrder="3"/>\n'
+            '      </Object>\n%s'
+            '    </Object>\n'
+            '  </Object>\n' % (fmt(HIGH_BAR_X), fmt(0.3 - JUMP_DROP), fmt(HIGH_DEFAULT), dark,
+                               fmt(HIGH_DEFAULT), dark, accent, indented(clear, 4)))
+
+
+# The ring jump: a run-up under a ceiling, then a hoop (the Block_Mini's "Ring") at the place
+# of the quest's level, some way past the ceiling's end; flying through it passes the jump.
+# The floor below is the goal, so that a creature coming down ends its run, through the hoop
+# or not.
+RING_CEILING_END = 14.0  # local x in the jump's block: the end of the last hold
+RING_BASE = (15.0, 2.0)  # local place of level 0 and 1; the others are the Block_Mini's
+RING_RADIUS = 1.9        # half the hoop's opening
+
+
+def hoop_points(rx, ry, count=24):
+    # + 0.0 keeps a "-0" out of the text.
+    return [(round(rx * math.sin(2 * math.pi * i / count), 2) + 0.0,
+             round(ry * math.cos(2 * math.pi * i / count), 2) + 0.0) for i in range(count + 1)]
+
+
+def ring_jump_hoop(accent):
+    hole = goal_zone("Hole", -0.4, 0.4, -RING_RADIUS + 0.9, RING_RADIUS - 0.9, "Passthrough")
+    return ('  <Object name="RingJump" position="%s %s">\n'
+            '    <Block_Mini transVariable="RingJump/Ring"/>\n'
+            '    <Object name="Ring">\n'
+            '      <LineRenderer points="%s" worldSpace="false" widths="0.3" color="%s"'
+            ' sortingOrder="3"/>\n%s'
+            '    </Object>\n'
+            '  </Object>\n'
+            % (fmt(RING_BASE[0]), fmt(RING_BASE[1]), pts(hoop_points(0.7, RING_RADIUS)), accent,
+               indented(hole, 4)))
+
+
+def jump_blocks(first, theme, ceiling_end, jump):
+    """A run-up block, the block of the jump over the lower floor, and a block of that floor."""
+    ground_color, rim, accent, dark = PALETTE[theme]
+    names = ["Block_Q%02d" % (first + i) for i in range(3)]
+    return [run_up_block(names[0], theme, True),
+            (names[1], quest_block(names[1], 0, [ceiling(0, ceiling_end, rim)] +
+                                   goal_floor(theme, -JUMP_DROP, [jump]), True)),
+            (names[2], quest_block(names[2], 0, goal_floor(theme, -JUMP_DROP), True))]
+
+
+def high_jump_blocks(first):
+    ground_color, rim, accent, dark = PALETTE[2]
+    return jump_blocks(first, 2, HIGH_CEILING_END, high_jump_bar(accent, dark))
+
+
+def ring_jump_blocks(first):
+    ground_color, rim, accent, dark = PALETTE[3]
+    return jump_blocks(first, 3, RING_CEILING_END, ring_jump_hoop(accent))
+
+
+# The fixed quest maps: stage rows outside the level and weekly numbers, their blocks
+# numbered by slot in the quest block list (Block_Q<nn>).
+QUEST_MAPS = (  # level, theme, maker of its blocks
+    (101, 1, long_jump_blocks),
+    (102, 2, high_jump_blocks),
+    (103, 3, ring_jump_blocks),
+)
+
+
+def write_quest_content():
+    """Writes the quest pickups and blocks; returns the tb_stage rows of the fixed maps."""
+    os.makedirs(QUEST_ITEM_DIR, exist_ok=True)
+    for name, xml in quest_pickups().items():
+        with open(os.path.join(QUEST_ITEM_DIR, name + ".xml"), "w") as f:
+            f.write(xml)
+    os.makedirs(QUEST_BLOCK_DIR, exist_ok=True)
+    rows = []
+    slot = 1
+    for level, theme, make in QUEST_MAPS:
+        blocks = make(slot)
+        for name, xml in blocks:
+            with open(os.path.join(QUEST_BLOCK_DIR, name + ".xml"), "w") as f:
+                f.write(xml)
+        slots = [str(slot + i) for i in range(len(blocks))] + [""] * (6 - len(blocks))
+        slot += len(blocks)
+        # Quests set their own time; the rows keep the table's rule that the slowest time is
+        # above the fastest, and have no leaderboard.
+        rows.append(
+            '  <Object nLevel="%d" nStageId="%d" nThema="%d" %s bElectric="0" fWind="0" '
+            'nMaxTIme="99" nMinTIme="30" nRankNo="0"/>'
+            % (level, 10000 + level, theme,
+               " ".join('szBlock%d="%s"' % (k + 1, s) for k, s in enumerate(slots))))
+    return rows
 
 
 def trap_codes(count):
@@ -454,6 +751,7 @@ def main():
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/stages/make_stages.py. -->", "<Table>"]
     levels = list(range(1, 97)) + list(range(200, 207))
+    quest_rows = write_quest_content()
     for level in levels:
         weekly = level >= 200
         step = 60 + (level - 200) * 5 if weekly else level
@@ -483,6 +781,7 @@ def main():
             % (level, 10000 + level, theme,
                " ".join('szBlock%d="%s"' % (k + 1, s) for k, s in enumerate(slots)),
                electric, fmt(wind), t_max, t_min, rank))
+    lines += quest_rows
     lines.append("</Table>")
     with open(os.path.join(TABLE_DIR, "tb_stage.xml"), "w") as f:
         f.write("\n".join(lines) + "\n")
