@@ -423,6 +423,7 @@ QUEST_LETTERS = "ROPING"
 BLOCK_START_X = 15.0  # where the stage manager puts the first block's left edge
 TAKE_OFF_X = 35.0     # the long jump is measured from here (the quest scene's rule)
 PICKUP_ORDER = 6      # over the stage, under the creature
+PICKUP_SCALE = 1.35   # pickups are drawn at about a unit and grown to this
 
 
 def sprite(name, shape, size, color, order, position=(0, 0), rotation=0, extra=""):
@@ -443,11 +444,12 @@ def pickup(name, tag, radius, look):
             '<!-- Written by tools/stages/make_stages.py. -->\n'
             '<Object name="%s" tag="%s">\n'
             '  <CircleCollider2D radius="%s" isTrigger="true"/>\n'
-            '  <Object name="Look">\n'
+            '  <Object name="Look" scale="%s %s">\n'
             '    <TweenPosition from="0 -0.15 0" to="0 0.15 0" duration="0.9" style="PingPong"'
             ' method="EaseInOut"/>\n%s'
             '  </Object>\n'
-            '</Object>\n' % (name, tag, fmt(radius), look))
+            '</Object>\n' % (name, tag, fmt(radius * PICKUP_SCALE), fmt(PICKUP_SCALE),
+                              fmt(PICKUP_SCALE), look))
 
 
 def quest_pickups():
@@ -468,7 +470,7 @@ def quest_pickups():
     # A heart: two round lobes over a point.
     heart = (sprite("LobeL", "Circle", (0.72, 0.72), "#E84A5F", o, (-0.22, 0.12))
              + sprite("LobeR", "Circle", (0.72, 0.72), "#E84A5F", o, (0.22, 0.12))
-             + sprite("Point", "Diamond", (0.9, 1.0), "#E84A5F", o, (0, -0.2))
+             + sprite("Point", "Diamond", (1.02, 1.0), "#E84A5F", o, (0, -0.16))
              + sprite("Shine", "Circle", (0.18, 0.18), "#FFFFFFCC", o + 1, (-0.28, 0.24)))
     items = {
         "Coin": pickup("Coin", "Quest_Coin", 0.6, coin),
@@ -533,8 +535,8 @@ JUMP_DROP = 4.0    # how far the floor after a run-up lies under it
 JUMP_END_X = 15.0  # local x in the last block of a jump map: where the finish line stands
 
 
-def ground(color, x0=0.0, x1=BLOCK, y=0.0, name="Ground", tag=None):
-    return mesh(name, [(x0, y - 10), (x1, y - 10), (x1, y), (x0, y)], color, tag=tag)
+def ground(color, x0=0.0, x1=BLOCK, y=0.0, name="Ground", tag=None, depth=10.0):
+    return mesh(name, [(x0, y - depth), (x1, y - depth), (x1, y), (x0, y)], color, tag=tag)
 
 
 def run_up_block(name, theme, band):
@@ -566,7 +568,8 @@ def long_jump_blocks(first):
     take_off = TAKE_OFF_X - BLOCK_START_X
     sand = "#D9B26B"
     edge = take_off - ROPE_REACH
-    parts = [ground(ground_color, 0, edge), ceiling(0, take_off, rim),
+    # The run-up's floor reaches as deep as the field's, so that it stands on something.
+    parts = [ground(ground_color, 0, edge, depth=10.0 + LONG_DROP), ceiling(0, take_off, rim),
              ground(sand, edge, BLOCK, -LONG_DROP, name="Field", tag="Goal"),
              mark("TakeOff", take_off, -LONG_DROP, "0", "#F4F1E8")]
     for d in range(5, int(BLOCK - take_off), 5):
