@@ -426,6 +426,8 @@ void QuestScene::OnActionBodiesLost() {
 }
 
 void QuestScene::EndRace() {
+    // A jump quest's goal or obstacle may end the race while the creature still flies.
+    m_Tekko.Stop();
     STATUS(GameState::End);
     m_bStopBtnsClick = true;
     SetShown(objPauseBtn, false);

@@ -116,6 +116,26 @@ TEST_F(TablesCommand, NumbersOutOfRangeOrNotFiniteFailTheCheck) {
     }
 }
 
+// The jump quests' fixed maps play the quest blocks, not the blocks of their theme.
+TEST_F(TablesCommand, AQuestMapsBlocksAreTheQuestBlocks) {
+    const fs::path resources = Resources();
+    fs::create_directories(resources / "Prefabs");
+    for (const char* folder : {"Block", "QuestBlock"}) {
+        fs::copy(fs::path(TEKKO_RESOURCE_DIR) / "Prefabs" / folder, resources / "Prefabs" / folder,
+                 fs::copy_options::recursive);
+    }
+    ToolRun run = Run({"tables", "check", "--resources", resources.string()});
+    EXPECT_EQ(run.nExit, 0) << run.out;
+
+    fs::remove(resources / "Prefabs" / "QuestBlock" / "Block_Q07.xml");
+    run = Run({"tables", "check", "--resources", resources.string()});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_NE(run.out.find("tb_stage: quest map 103 block 2 is quest block 7, which has no "
+                           "template\n"),
+              std::string::npos)
+        << run.out;
+}
+
 // A table reached through a link out of the resources is refused, as a template is.
 TEST_F(TablesCommand, ATableLinkedFromOutsideTheResourcesIsRefused) {
     const fs::path resources = Resources();

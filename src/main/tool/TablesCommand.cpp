@@ -138,13 +138,30 @@ void CheckBlockTemplates(const std::string& root, const TableManager& tables,
                             block->nId, block->nBlockNo, block->nThema));
         }
     }
+    // A quest's fixed map plays the quest blocks, "Prefabs/QuestBlock/Block_Q<nn>".
+    std::set<int> questMaps;
+    for (const auto& type : tables.GetTbQuestTypes()) questMaps.insert(type->nMapNo);
+    for (const auto& quest : tables.GetTbQuests()) questMaps.insert(quest->nMapNo);
+    const std::filesystem::path questDir = std::filesystem::path(root) / "Prefabs" / "QuestBlock";
+    auto hasQuestBlock = [&](int nIndex) {
+        return nIndex > 0 && std::filesystem::is_regular_file(
+                                 questDir / fmt::format("Block_Q{:02}.xml", nIndex), ec);
+    };
     for (const auto& stage : tables.GetTbStages()) {
+        const bool bQuestMap = questMaps.contains(stage->nLevel);
         for (int k = 0; k < tbStage::BLOCK_SLOTS; ++k) {
-            if (stage->nBlocks[k] != 0 && !has(stage->nThema, stage->nBlocks[k])) {
-                problems.push_back(fmt::format(
-                    "tb_stage: level {} block {} is slot {} of theme {}, which has no template",
-                    stage->nLevel, k + 1, stage->nBlocks[k], stage->nThema));
+            const int nSlot = stage->nBlocks[k];
+            if (nSlot == 0 || (bQuestMap ? hasQuestBlock(nSlot) : has(stage->nThema, nSlot))) {
+                continue;
             }
+            problems.push_back(
+                bQuestMap
+                    ? fmt::format("tb_stage: quest map {} block {} is quest block {}, which has "
+                                  "no template",
+                                  stage->nLevel, k + 1, nSlot)
+                    : fmt::format("tb_stage: level {} block {} is slot {} of theme {}, which "
+                                  "has no template",
+                                  stage->nLevel, k + 1, nSlot, stage->nThema));
         }
     }
 }
