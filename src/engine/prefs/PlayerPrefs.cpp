@@ -20,6 +20,7 @@ struct OpenStore {
     std::shared_ptr<DataFolderLock> claim;
     std::unique_ptr<PrefsStore> store;
     bool syncEveryCommit = false;
+    bool memoryOnly = false;
     PrefsSalvageFilter salvageFilter;
 };
 
@@ -51,6 +52,7 @@ std::string SalvageText(const PrefsSalvageReport& report) {
 
 std::unique_ptr<PrefsStore> OpenFor(OpenStore& state) {
     const std::string& dataPath = state.dataPath;
+    if (state.memoryOnly) return PrefsStore::OpenInMemory();
     if (dataPath.empty()) {
         Log::Warning("preferences: no data folder is set; this run keeps them in memory only");
         return PrefsStore::OpenInMemory();
@@ -116,6 +118,10 @@ void PlayerPrefs::SalvageFilter(PrefsSalvageFilter filter) {
 
 void PlayerPrefs::SyncEveryCommit(bool bSync) {
     State().syncEveryCommit = bSync;
+}
+
+void PlayerPrefs::MemoryOnly(bool bMemory) {
+    State().memoryOnly = bMemory;
 }
 
 namespace {

@@ -36,6 +36,11 @@ class PlayerPrefs {
     // Whether every commit is flushed to the disk (see PrefsOpenOptions); off by default,
     // taking effect when the store is next opened.
     static void SyncEveryCommit(bool bSync);
+    // Whether the store lives in memory only, a fresh one each time it is opened, whatever
+    // the data folder; off by default, taking effect when the store is next opened. Copies
+    // of a run made by fork each keep their own preferences this way, where one file would
+    // let every copy see what the others wrote.
+    static void MemoryOnly(bool bMemory);
     // Which rows read back from a damaged store its replacement keeps (all, by default);
     // taking effect when the store is next opened.
     static void SalvageFilter(PrefsSalvageFilter filter);

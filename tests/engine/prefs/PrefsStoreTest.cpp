@@ -118,6 +118,30 @@ TEST(PlayerPrefs, EachGameStartsOnAnEmptyStoreAndNoEngineMeansNoStore) {
     EXPECT_TRUE(log.Contains("no engine is running"));
 }
 
+TEST(PlayerPrefs, AMemoryOnlyStoreIsEachForkedCopysOwnAndWritesNoFile) {
+    testing_support::HeadlessGame game;
+    PlayerPrefs::Close();
+    PlayerPrefs::MemoryOnly(true);
+    ASSERT_TRUE(PlayerPrefs::SetInt("DB_GOLD", 5));
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+        const bool bOwn = PlayerPrefs::SetInt("DB_GOLD", 9) && PlayerPrefs::GetInt("DB_GOLD") == 9;
+        ::_exit(bOwn ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("DB_GOLD"), 5);
+    EXPECT_FALSE(fs::exists(StoreIn(game)));
+
+    // Off again, the next store is the folder's file, which never saw those values.
+    PlayerPrefs::MemoryOnly(false);
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("DB_GOLD"));
+    EXPECT_TRUE(PlayerPrefs::SetInt("DB_GOLD", 1));
+    EXPECT_TRUE(fs::exists(StoreIn(game)));
+}
+
 TEST(PrefsStore, ReopenedFileKeepsValuesAndCarriesItsLayoutVersion) {
     testing_support::HeadlessGame game;
     const std::string path = game.DataPath() + "/store.sqlite";
