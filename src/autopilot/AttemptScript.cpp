@@ -1,5 +1,6 @@
 #include "autopilot/AttemptScript.h"
 
+#include "autopilot/PlayScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "modes/GameScene.h"
@@ -17,7 +18,7 @@ AttemptScript::~AttemptScript() {
 void AttemptScript::BeginFrame() {
     if (!m_bStarted) {
         // Runs before the frame's input: the attempt got ready in the frame before this one.
-        if (m_input == nullptr || !AttemptReady()) return;
+        if (m_input == nullptr || !PlayScene::AttemptReady()) return;
         m_bStarted = true;
         Begin(*m_input, m_nSeed, m_engine.TimeNow().frameCount, std::move(m_events));
         return;
@@ -32,12 +33,6 @@ void AttemptScript::BeginFrame() {
     } else {
         engine::Log::Warning("> Autoplay ended without reaching the goal");
     }
-}
-
-bool AttemptScript::AttemptReady() {
-    if (!GameScene::HasInstance()) return false;
-    const GameScene* scene = GameScene::instance();
-    return scene->STATUS() == GameState::Ready && scene->TEKKO() != nullptr;
 }
 
 void AttemptScript::Begin(engine::ScriptedInput& input, std::uint32_t nSeed, int nBaseFrame,

@@ -24,8 +24,6 @@ class AttemptScript final : public engine::EngineSystem {
     // Starts the script once the attempt is ready, and says how the attempt ended.
     void BeginFrame() override;
 
-    // The level scene has an attempt waiting for its first press.
-    static bool AttemptReady();
     // From the attempt's first frame (nBaseFrame) on: the random state of a new attempt and
     // the events at their frames.
     static void Begin(engine::ScriptedInput& input, std::uint32_t nSeed, int nBaseFrame,

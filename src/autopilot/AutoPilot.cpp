@@ -16,7 +16,7 @@ bool SamePlace(const TrialResult& a, const TrialResult& b) {
 
 }  // namespace
 
-float AutoPilot::Score(const TrialResult& result, float fGoalX) const {
+float AutoPilot::Score(const TrialResult& result, float fGoalX, const RaceAim& aim) const {
     const float fSeconds = static_cast<float>(result.nFrames) / HeadlessLevel::FRAMES_PER_SECOND;
     // Low and falling is where pits and spikes are; the look-ahead is too short to see the end
     // of such a fall.
@@ -24,7 +24,8 @@ float AutoPilot::Score(const TrialResult& result, float fGoalX) const {
     const float fFalling = std::max(0.0f, -result.fSpeedY);
     // Past the finish line and still not finished is over it or under it: no better there.
     return std::min(result.fX, fGoalX) + m_settings.fLead * result.fSpeedX -
-           m_settings.fPace * fSeconds - fLow * (1.0f + 0.2f * fFalling);
+           m_settings.fPace * aim.PaceWeight() * fSeconds - fLow * (1.0f + 0.2f * fFalling) +
+           aim.Credit(result);
 }
 
 std::vector<AutoPilot::Candidate> AutoPilot::Prune(std::vector<Candidate> candidates,
@@ -54,6 +55,11 @@ AutoPilotResult AutoPilot::Solve(StageTrial& trial) const {
     // What each depth's pruning left out, deepest last.
     std::vector<std::vector<Candidate>> spares;
     const int nFrameLimit = trial.FrameLimit();
+    const RaceAim aim = trial.Aim();
+    std::vector<int> holds = m_settings.holds;
+    if (aim.FewShots())
+        holds.insert(holds.end(), m_settings.longHolds.begin(), m_settings.longHolds.end());
+    int nDepthsSinceWin = 0;
     while (!beam.empty() && best.nTrials < m_settings.nMaxTrials) {
         std::vector<RopePlan> parents;
         for (const Candidate& parent : beam) parents.push_back(parent.plan);
@@ -63,29 +69,40 @@ AutoPilotResult AutoPilot::Solve(StageTrial& trial) const {
             const int nBase =
                 parent.plan.Empty() ? m_settings.nFirstPress : parent.plan.LastRelease();
             for (int nGap : m_settings.gaps) {
-                for (int nHold : m_settings.holds) {
+                for (int nHold : holds) {
                     const RopeShot shot{nBase + nGap, nBase + nGap + nHold};
                     if (shot.nRelease >= nFrameLimit) continue;
                     Candidate child{parent.plan.With(shot), {}, 0.0f};
                     child.result = trial.Run(child.plan, shot.nRelease + m_settings.nLookAhead);
                     ++best.nTrials;
+                    if (aim.Credit(child.result) > aim.Credit(best.closest)) {
+                        best.closest = child.result;
+                    }
+                    if (aim.Hopeless(child.result)) {
+                        best.result = child.result;
+                        return best;
+                    }
                     if (child.result.bFinished) {
-                        if (!best.bFinished || child.result.fTime < best.result.fTime) {
+                        if (aim.Won(child.result) &&
+                            (!best.bFinished || aim.Better(child.result, best.result))) {
                             best.bFinished = true;
                             best.plan = child.plan;
                             best.result = child.result;
                         }
-                    } else if (!child.result.bDead) {
+                    } else if (!child.result.bDead && !aim.Lost(child.result)) {
                         if (!best.bFinished && child.result.fX > best.result.fX) {
                             best.result = child.result;
                         }
-                        child.fScore = Score(child.result, trial.GoalX());
+                        child.fScore = Score(child.result, trial.GoalX(), aim);
                         next.push_back(std::move(child));
                     }
                 }
             }
         }
-        if (best.bFinished) return best;
+        if (best.bFinished &&
+            (aim.Enough(best.result) || ++nDepthsSinceWin > m_settings.nPatience)) {
+            return best;
+        }
         spares.emplace_back();
         beam = Prune(std::move(next), spares.back());
         // A beam that dies out goes on from the best places the deepest depth left out.

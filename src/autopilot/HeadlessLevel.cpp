@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 #include "app/GameContent.h"
 #include "app/Global.h"
 #include "autopilot/AttemptScript.h"
+#include "autopilot/PlayScene.h"
 #include "autopilot/ScratchFolder.h"
 #include "creature/Tekko.h"
 #include "data/DataManager.h"
@@ -20,11 +22,14 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "modes/GameScene.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "modes/GameSettings.h"
+#include "modes/QuestManager.h"
 #include "platform/PlatformServices.h"
 #include "stage/StageManager.h"
 #include "tables/tbStage.h"
+
+static_assert(std::is_trivially_copyable_v<LevelOutcome>, "a copy sends it through a pipe");
 
 namespace {
 
@@ -44,16 +49,16 @@ int Frames(std::int64_t nSeconds) {
                                                      std::numeric_limits<int>::max()));
 }
 
-bool IsShown(const engine::Ref<engine::GameObject>& object) {
-    return object && object->ActiveSelf();
-}
-
 }  // namespace
 
-HeadlessLevel::HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot)
-    : m_data(std::make_unique<ScratchFolder>()) {
+HeadlessLevel::HeadlessLevel(PlayTarget target, std::uint32_t nSeed,
+                             const std::string& resourceRoot)
+    : m_data(std::make_unique<ScratchFolder>()), m_nSeed(nSeed), m_bQuest(target.bQuest) {
     engine::Random::Seed(nSeed);
     engine::Resources::Root(resourceRoot);
+    // The trials are forked copies of this attempt: a store each, not one file they all write.
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::MemoryOnly(true);
     engine::EngineSettings settings;
     settings.clock = std::make_unique<engine::SteppedWallClock>(kClockStart);
     settings.device.platform = engine::RuntimePlatform::Desktop;
@@ -75,33 +80,58 @@ HeadlessLevel::HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string&
     RegisterGameContent(*m_engine);
     Global::instance()->CheckInitSetting();
     GameSettings* game = GameSettings::instance();
-    const bool bWeekly = nLevel >= GameSettings::WEEKLY_RANKNO_OFFSET;
-    game->SetMode(bWeekly ? GameMode::Weekly : GameMode::Level);
-    m_ready.bStage = game->SetStageNo(nLevel);
-    if (!m_ready.bStage) return;
-    m_ready.nTimeMax = game->pSTAGE()->nTimeMax;
-    // A player who has just opened this stage.
     DataManager* player = DataManager::instance();
-    if (!bWeekly) player->LEVEL(nLevel);
+    if (m_bQuest) {
+        game->SetMode(GameMode::Quest);
+        QuestManager* quest = QuestManager::instance();
+        quest->nQUEST_STEP(target.nNumber);
+        m_ready.bStage = quest->nQUEST_STEP() == target.nNumber && !quest->IS_MAX_STEP() &&
+                         quest->pQUEST() != nullptr;
+        // The ladder opens at this level.
+        player->LEVEL(QuestManager::LIMIT_LEVEL_QUEST);
+    } else {
+        const bool bWeekly = target.nNumber >= GameSettings::WEEKLY_RANKNO_OFFSET;
+        game->SetMode(bWeekly ? GameMode::Weekly : GameMode::Level);
+        m_ready.bStage = game->SetStageNo(target.nNumber);
+        if (!bWeekly) player->LEVEL(target.nNumber);
+    }
+    if (!m_ready.bStage) return;
     m_nGoldBefore = player->GOLD();
-    m_engine->LoadSceneNow("Game");
+    m_engine->LoadSceneNow(m_bQuest ? "Quest" : "Game");
+    GetReady(1, 0);
+}
 
+void HeadlessLevel::GetReady(int nRace, int nStreak) {
     // Input counts from the attempt's first frame, whatever comes before it.
-    for (int i = 0; i < kIdleSeconds * FRAMES_PER_SECOND && !AttemptScript::AttemptReady(); ++i) {
+    for (int i = 0; i < kIdleSeconds * FRAMES_PER_SECOND && !PlayScene::AttemptReady(); ++i) {
         m_engine->RunFrames(1);
     }
-    m_ready.bReady = AttemptScript::AttemptReady();
+    m_ready.bReady = PlayScene::AttemptReady();
     if (!m_ready.bReady) return;
     m_ready.fFinishX = StageManager::instance()->GetFinishLineX();
+    if (m_bQuest) {
+        m_ready.nTimeMax = QuestManager::instance()->nQUEST_TIME;
+        m_ready.quest = QuestProgress::AtStart(nRace, nStreak);
+    } else {
+        m_ready.nTimeMax = GameSettings::instance()->pSTAGE()->nTimeMax;
+    }
     m_nBaseFrame = m_engine->TimeNow().frameCount + 1;
-    // The attempt's own start: events come with each play.
-    AttemptScript::Begin(*m_script, nSeed, m_nBaseFrame, {});
+    m_nLastEvent = 0;
+    m_nRaceStart = -1;
+    m_nRaceEnd = -1;
+    m_bUsed = false;
+    // The attempt's own start: events come with each play. Later races of a quest draw on
+    // from where the race before left the generator, as the game does: started again from
+    // the seed, each map would be given the same pickups.
+    if (nRace == 1) AttemptScript::Begin(*m_script, m_nSeed, m_nBaseFrame, {});
 }
 
 HeadlessLevel::~HeadlessLevel() {
     m_physics.reset();
     m_input.reset();
     m_engine.reset();
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::MemoryOnly(false);
 }
 
 int HeadlessLevel::FrameLimit() const {
@@ -122,10 +152,19 @@ int HeadlessLevel::FramesPlayed() const {
     return m_engine->TimeNow().frameCount - m_nBaseFrame + 1;
 }
 
+void HeadlessLevel::Step() {
+    m_engine->RunFrames(1);
+    const int nPlayed = FramesPlayed();
+    // The map's pickups were placed in the attempt's first frame.
+    if (m_bQuest && nPlayed == 1) m_ready.quest.CountMap();
+    const GameState eStatus = PlayScene::Status();
+    if (m_nRaceStart < 0 && eStatus != GameState::Ready) m_nRaceStart = nPlayed;
+    if (m_nRaceEnd < 0 && eStatus == GameState::End) m_nRaceEnd = nPlayed;
+}
+
 bool HeadlessLevel::Over() const {
-    const GameScene* scene = GameScene::instance();
-    if (scene->STATUS() == GameState::End) return !scene->IS_BUTTONS_BLOCKED();
-    if (scene->STATUS() == GameState::Ready) {
+    if (PlayScene::Status() == GameState::End) return !PlayScene::ButtonsBlocked();
+    if (PlayScene::Status() == GameState::Ready) {
         return FramesPlayed() > engine::FrameAfter(m_nLastEvent, Frames(kIdleSeconds));
     }
     return false;
@@ -134,8 +173,7 @@ bool HeadlessLevel::Over() const {
 LevelOutcome HeadlessLevel::Advance(std::vector<engine::ScriptedInputEvent> events, int nFrame) {
     if (!m_ready.bReady || m_bUsed) return m_ready;
     Feed(std::move(events));
-    const GameScene* scene = GameScene::instance();
-    while (FramesPlayed() < nFrame && scene->STATUS() != GameState::End) m_engine->RunFrames(1);
+    while (FramesPlayed() < nFrame && PlayScene::Status() != GameState::End) Step();
     return Outcome();
 }
 
@@ -144,33 +182,49 @@ LevelOutcome HeadlessLevel::Play(std::vector<engine::ScriptedInputEvent> events,
     if (!m_ready.bReady || m_bUsed) return m_ready;
     m_bUsed = true;
     Feed(std::move(events));
-    const GameScene* scene = GameScene::instance();
     const int nMaxFrames = engine::FrameAfter(
         m_nLastEvent, Frames(std::int64_t{m_ready.nTimeMax} + kResultSeconds + kIdleSeconds));
     const int nFrames = nStopFrame ? std::min(*nStopFrame, nMaxFrames) : nMaxFrames;
     while (FramesPlayed() < nFrames && !Over()) {
-        m_engine->RunFrames(1);
+        Step();
         // Stopped early, only the way the run ended counts, not the panels after it.
-        if (nStopFrame && scene->STATUS() == GameState::End) break;
+        if (nStopFrame && PlayScene::Status() == GameState::End) break;
     }
     return Outcome();
 }
 
+bool HeadlessLevel::NextRace() {
+    if (!m_bQuest || !m_ready.bReady || !m_bUsed || !Over() ||
+        QuestManager::instance()->nQUEST_STEP() != m_ready.quest.nStep) {
+        return false;
+    }
+    const std::optional<engine::Vector2> button = PlayScene::NextRaceButton();
+    if (!button) return false;
+    const QuestProgress ended = Outcome().quest;
+    // A click: down in the next frame, up in the one after, where the button answers.
+    const int nFrame = m_engine->TimeNow().frameCount;
+    m_script->Add({.frame = nFrame + 1, .bDown = true, .pointer = *button});
+    m_script->Add({.frame = nFrame + 2, .bDown = false, .pointer = *button});
+    m_engine->RunFrames(2);
+    GetReady(ended.nRace + 1, ended.nStreak);
+    return m_ready.bReady;
+}
+
 LevelOutcome HeadlessLevel::Outcome() const {
     LevelOutcome outcome = m_ready;
-    const GameScene* scene = GameScene::instance();
     outcome.nFrames = FramesPlayed();
-    outcome.bEnded = scene->STATUS() == GameState::End;
-    outcome.bDead = IsShown(scene->m_Retry.objDead);
-    outcome.bTimeOut = IsShown(scene->m_Retry.objTimeout);
-    // A weekly stage gives no stars: a run that ended neither dead nor out of time reached
-    // the goal.
-    outcome.bFinished = outcome.bEnded && !outcome.bDead && !outcome.bTimeOut;
-    outcome.fTime = scene->RACE_TIMER();
-    outcome.nStars = scene->LAST_STAR();
-    outcome.fTopSpeed = scene->MAX_SPEED();
+    PlayScene::Read(outcome);
+    if (m_bQuest) {
+        outcome.quest.Update(outcome.bEnded, outcome.bFinished);
+        if (!outcome.quest.bTimed && m_nRaceStart >= 0) {
+            const int nEnd = m_nRaceEnd >= 0 ? m_nRaceEnd : outcome.nFrames;
+            outcome.fTime = static_cast<float>(nEnd - m_nRaceStart) / FRAMES_PER_SECOND;
+        } else if (!outcome.quest.bTimed) {
+            outcome.fTime = 0.0f;
+        }
+    }
     outcome.nGold = DataManager::instance()->GOLD() - m_nGoldBefore;
-    if (const engine::GameObject* tekko = scene->TEKKO()) {
+    if (const engine::GameObject* tekko = PlayScene::Tekko()) {
         const engine::Vector3 position = tekko->transform().Position();
         outcome.vTekko = {position.x, position.y};
         if (const Tekko* creature = tekko->GetComponent<Tekko>()) {

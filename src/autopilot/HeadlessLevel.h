@@ -1,7 +1,9 @@
 // One attempt at a stage without a window, set up the way the game does it: the level
-// scene, the equipped creature, presses and releases through the player's own input path,
-// the fixed step and a stepped clock. The play tool and the autopilot both play here, so a
-// plan found by the autopilot replays exactly.
+// scene (or the quest scene, for a step of the quest ladder), the equipped creature, presses
+// and releases through the player's own input path, the fixed step and a stepped clock. The
+// play tool and the autopilot both play here, so a plan found by the autopilot replays
+// exactly. A quest step may take several races: each one is an attempt of its own, on the
+// map the game draws for it once the one before has ended.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/QuestProgress.h"
 #include "engine/core/Math.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -21,22 +24,33 @@ class PhysicsSystem;
 
 class ScratchFolder;
 
+// What an attempt plays: a stage of the stage table (the weekly ones from 200 on), or a step
+// of the quest ladder.
+struct PlayTarget {
+    bool bQuest = false;
+    int nNumber = 0;
+
+    static PlayTarget Level(int nLevel) { return {false, nLevel}; }
+    static PlayTarget Quest(int nStep) { return {true, nStep}; }
+};
+
 struct LevelOutcome {
-    bool bStage = false;  // the stage table has the stage
+    bool bStage = false;  // the stage table has the stage, or the ladder the step
     bool bReady = false;  // the attempt got ready to play
-    int nTimeMax = 0;     // seconds the stage allows
+    int nTimeMax = 0;     // seconds the stage allows; a quest race's map, even one untimed
     float fFinishX = 0.0f;
     bool bEnded = false;  // the run is over, one way or another
     bool bFinished = false;
     bool bDead = false;     // killed
     bool bTimeOut = false;  // the clock ran out
-    float fTime = 0.0f;     // race clock, seconds
+    float fTime = 0.0f;     // race clock, seconds (an untimed quest race: the seconds it ran)
     int nStars = 0;
     float fTopSpeed = 0.0f;
     int nGold = 0;    // gold gained
     int nFrames = 0;  // frames played from the attempt's first frame
     engine::Vector2 vTekko;
     engine::Vector2 vSpeed;
+    QuestProgress quest;  // a quest race's
 };
 
 class HeadlessLevel {
@@ -44,9 +58,11 @@ class HeadlessLevel {
     // The game's fixed step: frames of an attempt are counted at this rate.
     static constexpr int FRAMES_PER_SECOND = 50;
 
-    // Builds the game and gets the attempt ready. Stage numbers from 200 on are the weekly
-    // stages, played in the Weekly mode.
-    HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot);
+    // Builds the game and gets the attempt ready: as a new player who has just opened the
+    // stage, or who has just come to the quest step.
+    HeadlessLevel(PlayTarget target, std::uint32_t nSeed, const std::string& resourceRoot);
+    HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot)
+        : HeadlessLevel(PlayTarget::Level(nLevel), nSeed, resourceRoot) {}
     ~HeadlessLevel();
     HeadlessLevel(const HeadlessLevel&) = delete;
     HeadlessLevel& operator=(const HeadlessLevel&) = delete;
@@ -70,8 +86,18 @@ class HeadlessLevel {
     // plays can start from it without building the game again.
     LevelOutcome PlayCopy(std::vector<engine::ScriptedInputEvent> events,
                           std::optional<int> nStopFrame = {});
+    // After a quest race played to its end that did not complete the quest: presses the
+    // button the player would (next after a goal, retry after a loss) and gets the next race
+    // ready, its frames counted from its own first frame. False when there is none: the race
+    // is still on, the quest is complete, or the retry cannot be paid.
+    bool NextRace();
 
   private:
+    // Runs frames until a race waits for its first press, and makes it the attempt: race
+    // nRace of a quest step after nStreak goals in a row.
+    void GetReady(int nRace, int nStreak);
+    // One frame, and what the attempt notes of it.
+    void Step();
     void Feed(std::vector<engine::ScriptedInputEvent> events);
     int FramesPlayed() const;
     bool Over() const;
@@ -82,9 +108,14 @@ class HeadlessLevel {
     std::unique_ptr<engine::InputSystem> m_input;
     engine::ScriptedInput* m_script = nullptr;
     std::unique_ptr<engine::PhysicsSystem> m_physics;
+    std::uint32_t m_nSeed;
+    bool m_bQuest;
     LevelOutcome m_ready;
     int m_nGoldBefore = 0;
     int m_nBaseFrame = 0;
     int m_nLastEvent = 0;  // frame of the latest event fed
+    // Frames of the race's first flight and of its end, -1 until they come.
+    int m_nRaceStart = -1;
+    int m_nRaceEnd = -1;
     bool m_bUsed = false;
 };

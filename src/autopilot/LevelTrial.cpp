@@ -14,6 +14,7 @@ TrialResult ToResult(const LevelOutcome& outcome) {
     result.fY = outcome.vTekko.y;
     result.fSpeedX = outcome.vSpeed.x;
     result.fSpeedY = outcome.vSpeed.y;
+    result.quest = outcome.quest;
     return result;
 }
 
@@ -25,8 +26,12 @@ int PauseFrame(const RopePlan& plan) {
 
 }  // namespace
 
-LevelTrial::LevelTrial(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot)
-    : m_level(nLevel, nSeed, resourceRoot) {}
+LevelTrial::LevelTrial(PlayTarget target, std::uint32_t nSeed, const std::string& resourceRoot)
+    : m_level(target, nSeed, resourceRoot) {}
+
+RaceAim LevelTrial::Aim() const {
+    return Quest().nStep != 0 ? RaceAim(Quest(), GoalX()) : RaceAim();
+}
 
 TrialResult LevelTrial::Run(const RopePlan& plan, int nStopFrame) {
     const auto anchor = std::find_if(m_anchors.begin(), m_anchors.end(), [&](const Anchored& a) {
@@ -57,4 +62,10 @@ void LevelTrial::Anchor(const std::vector<RopePlan>& parents) {
 
 LevelOutcome LevelTrial::Replay(const RopePlan& plan) {
     return m_level.PlayCopy(plan.Events());
+}
+
+LevelOutcome LevelTrial::PlayOut(const RopePlan& plan) {
+    // The save points hold this race; the next one starts from where this one leaves.
+    m_anchors.clear();
+    return m_level.Play(plan.Events());
 }

@@ -35,10 +35,37 @@ std::string RopePlan::ToInputText() const {
     return text;
 }
 
-bool ParseInputText(std::istream& in, int nLastFrame,
-                    std::vector<engine::ScriptedInputEvent>& events, std::string& error) {
+std::string RacesToInputText(const std::vector<RopePlan>& races) {
+    std::string text;
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        if (i > 0) text += fmt::format("{}\n", RACE_SEPARATOR);
+        text += races[i].ToInputText();
+    }
+    return text;
+}
+
+std::vector<RaceInput> SplitRaces(const std::string& text) {
+    std::vector<RaceInput> races(1);
+    std::istringstream lines(text);
     std::string line;
-    for (int nLine = 1; std::getline(in, line); ++nLine) {
+    for (int nLine = 1; std::getline(lines, line); ++nLine) {
+        std::istringstream words(line);
+        std::string word, extra;
+        if (words >> word && word == RACE_SEPARATOR && !(words >> extra)) {
+            races.push_back({"", nLine + 1});
+            continue;
+        }
+        // Kept line for line, so that each race's lines are numbered as in the file.
+        races.back().text += line + "\n";
+    }
+    return races;
+}
+
+bool ParseInputText(std::istream& in, int nLastFrame,
+                    std::vector<engine::ScriptedInputEvent>& events, std::string& error,
+                    int nFirstLine) {
+    std::string line;
+    for (int nLine = nFirstLine; std::getline(in, line); ++nLine) {
         std::istringstream words(line);
         std::string frameText, action, extra;
         if (!(words >> frameText) || frameText.starts_with('#')) continue;

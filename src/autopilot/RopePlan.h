@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/ScriptedInput.h"
@@ -38,8 +39,24 @@ class RopePlan {
     std::vector<RopeShot> m_shots;
 };
 
+// A line of this word alone ends a quest race's presses in an input file; the next race's
+// follow, counted from that race's own first frame.
+inline constexpr std::string_view RACE_SEPARATOR = "race";
+
+// The input file of races played one after another: each plan's presses, a separator between.
+std::string RacesToInputText(const std::vector<RopePlan>& races);
+
+// One race's part of an input file, and the number its first line has in the file.
+struct RaceInput {
+    std::string text;
+    int nFirstLine = 1;
+};
+// The races of an input file, split at its separator lines; one race for a file without any.
+std::vector<RaceInput> SplitRaces(const std::string& text);
+
 // Reads what ToInputText writes (and any presses and releases in that form, '#' lines and
 // blank lines skipped) into events; false with the reason for the first bad line, a frame past
-// nLastFrame among them.
+// nLastFrame among them. Lines are numbered from nFirstLine.
 bool ParseInputText(std::istream& in, int nLastFrame,
-                    std::vector<engine::ScriptedInputEvent>& events, std::string& error);
+                    std::vector<engine::ScriptedInputEvent>& events, std::string& error,
+                    int nFirstLine = 1);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "autopilot/QuestProgress.h"
+#include "autopilot/RaceAim.h"
 #include "autopilot/RopePlan.h"
 
 struct TrialResult {
@@ -15,6 +17,7 @@ struct TrialResult {
     float fY = 0.0f;
     float fSpeedX = 0.0f;  // its speed then
     float fSpeedY = 0.0f;
+    QuestProgress quest;  // a quest race's objective as it stood
 };
 
 class StageTrial {
@@ -29,4 +32,6 @@ class StageTrial {
     virtual float GoalX() const = 0;
     // The frame by which the stage's time limit has surely run out.
     virtual int FrameLimit() const = 0;
+    // What a win asks for besides the goal.
+    virtual RaceAim Aim() const { return {}; }
 };

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ChildProcess.h"
@@ -32,10 +33,10 @@ struct PlayTool {
         all.insert(all.end(), args.begin(), args.end());
         return RunTool(all, folder, inputs);
     }
-    // Presses held 20 frames, 10 frames apart, up to level 1's last frame.
-    static std::string Rhythm() {
+    // Presses held 20 frames, 10 frames apart: by default up to level 1's last frame.
+    static std::string Rhythm(int nShots = 48) {
         std::string text = "# quick swings\n\n";
-        for (int i = 0, frame = 0; i < 48; ++i, frame += 30) {
+        for (int i = 0, frame = 0; i < nShots; ++i, frame += 30) {
             text += std::to_string(frame) + " press\n" + std::to_string(frame + 20) + " release\n";
         }
         return text;
@@ -63,7 +64,7 @@ TEST(PlayTool, BadUsageAndMalformedInputsAreOneLineAndExitCode2) {
         const char* message;
     };
     std::vector<Case> cases = {
-        {{"--inputs", "-"}, "0 press\n", "--level N is needed"},
+        {{"--inputs", "-"}, "0 press\n", "--level N or --quest N is needed"},
         {{"--level", "1"}, "", "--inputs FILE is needed"},
         {{"--level", "one", "--inputs", "-"}, "", "--level needs a stage number"},
         {{"--level", "1", "--inputs", "-", "--seed", "-4"}, "", "--seed takes"},
@@ -79,6 +80,24 @@ TEST(PlayTool, BadUsageAndMalformedInputsAreOneLineAndExitCode2) {
         {{"--level", "1", "--inputs", tool.folder}, "", "is a folder, not a file"},
         {{"--level", "1", "--inputs", tool.folder + "/huge.txt"}, "", "larger than the 1 MiB"},
         {{"--level", "1", "--inputs", "-", "--resources", "/dev/null"}, "", "no such folder"},
+        // A stage is one race.
+        {{"--level", "1", "--inputs", "-"}, "0 press\nrace\n5 press\n", "line 2: expected"},
+        {{"--quest", "0", "--inputs", "-"}, "", "--quest needs a quest step"},
+        {{"--quest", "80", "--inputs", "-"},
+         "0 press\n",
+         "the quest ladder has no step 80 (1 to 79)"},
+        {{"--level", "1", "--quest", "1", "--inputs", "-"}, "", "give one of --level and --quest"},
+        {{"--quest", "1", "--inputs", tool.folder}, "", "is a folder, not a file"},
+        {{"--quest", "1", "--inputs", tool.folder + "/none.txt"}, "", "cannot read"},
+        {{"--quest", "1", "--inputs", "-"}, "99999 press\n", "line 1: frame 99999 is past frame"},
+        // Every race's lines are read before the first is played, numbered as in the file.
+        {{"--quest", "1", "--inputs", "-"},
+         "0 press\nrace\n5 press\nrace\n7 jump\n",
+         "line 5: expected"},
+        // A later race's frames are held to the time of its own map, once it is drawn.
+        {{"--quest", "1", "--inputs", "-"},
+         "0 press\n1 release\nrace\n99999 press\n",
+         "line 4: frame 99999 is past frame"},
     };
     std::ofstream(tool.folder + "/huge.txt") << std::string((1 << 20) - 1, '#') << "\n\n";
     // Root reads whatever it likes.
@@ -136,11 +155,38 @@ TEST(PlayTool, TheSameInputsAndSeedGiveTheSameRun) {
 
 TEST(PlayTool, ARunThatNeverStartsEndsUnfinished) {
     PlayTool tool;
-    const ToolRun run = tool.Play({"--level", "2", "--inputs", "-"}, "# nothing pressed\n");
-    ASSERT_EQ(run.nExit, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "{\"level\":2,\"finished\":false,\"dead\":false,\"time\":0.00,\"stars\":0,"
-              "\"top_speed\":0.00,\"gold\":0}\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--level", "2"},
+         "{\"level\":2,\"finished\":false,\"dead\":false,\"time\":0.00,\"stars\":0,"
+         "\"top_speed\":0.00,\"gold\":0}\n"},
+        {{"--quest", "1"},
+         "{\"quest\":1,\"objective\":\"Success\",\"target\":1,\"reached\":0,\"won\":false,"
+         "\"goal\":false,\"end\":\"playing\",\"time\":0.00,\"gold\":0,\"races\":1}\n"},
+    };
+    for (const auto& [args, line] : cases) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--inputs", "-"});
+        const ToolRun run = tool.Play(all, "# nothing pressed\n");
+        ASSERT_EQ(run.nExit, 0) << run.err;
+        EXPECT_EQ(run.out, line);
+    }
+}
+
+TEST(PlayTool, AQuestRaceIsOneJsonLineOfTheObjective) {
+    PlayTool tool;
+    // Step 4 asks for a top speed: the measure has decimals.
+    const ToolRun first =
+        tool.Play({"--quest", "4", "--inputs", "-", "--seed", "3"}, tool.Rhythm(20));
+    ASSERT_EQ(first.nExit, 0) << first.err;
+    EXPECT_EQ(first.out.find("{\"quest\":4,\"objective\":\"Speed_Over\",\"target\":"), 0u)
+        << first.out;
+    EXPECT_NE(first.out.find(",\"races\":1}\n"), std::string::npos) << first.out;
+    const std::size_t reached = first.out.find("\"reached\":");
+    ASSERT_NE(reached, std::string::npos);
+    EXPECT_EQ(first.out.find('.', reached), first.out.find(',', reached) - 3) << first.out;
+    const ToolRun again =
+        tool.Play({"--quest", "4", "--inputs", "-", "--seed", "3"}, tool.Rhythm(20));
+    EXPECT_EQ(again.out, first.out);
 }
 
 TEST(PlayTool, AStoppedRunRemovesItsScratchFolderAndDiesOfTheSignal) {
