@@ -22,6 +22,7 @@
 #include "autopilot/LevelTrial.h"
 #include "autopilot/QuestPilot.h"
 #include "engine/core/Log.h"
+#include "main/tool/NumberList.h"
 #include "main/tool/ToolCommand.h"
 #include "modes/GameSettings.h"
 
@@ -49,29 +50,6 @@ const std::string kUsage = fmt::format(
 int BadUsage(const std::string& why) {
     std::fprintf(stderr, "tekko-tool verify: %s\n", why.c_str());
     return kToolBadUsage;
-}
-
-// "1-96", "3,7,10-12": the numbers in the order given.
-std::optional<std::vector<int>> ParseNumbers(const std::string& text) {
-    std::vector<int> levels;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view part(text.data() + start, comma - start);
-        const std::size_t dash = part.find('-');
-        int first = 0, last = 0;
-        if (dash == std::string_view::npos) {
-            if (!ParseNumber(part, first)) return std::nullopt;
-            last = first;
-        } else if (!ParseNumber(part.substr(0, dash), first) ||
-                   !ParseNumber(part.substr(dash + 1), last)) {
-            return std::nullopt;
-        }
-        if (first < 1 || last < first || last - first > 1000) return std::nullopt;
-        for (int n = first; n <= last; ++n) levels.push_back(n);
-        start = comma + 1;
-    }
-    return levels;
 }
 
 struct Verdict {
@@ -203,7 +181,7 @@ int RunVerify(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         if (arg == "--levels" || arg == "--quests") {
             const bool bQuest = arg == "--quests";
-            const auto parsed = ParseNumbers(value);
+            const auto parsed = ParseNumberList(value);
             if (!parsed) {
                 return BadUsage(fmt::format("{} takes numbers and ranges like {}, not '{}'", arg,
                                             bQuest ? "1-79" : "1-96", value));
