@@ -3,6 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$root/build"
+# The options are given every time: the build folder is shared with scripts/play.sh, whose
+# cached "no tests" would otherwise stick.
+bash "$root/scripts/build.sh" "$root/build" -DTEKKO_TESTS=ON -DTEKKO_BENCH=ON
 cd "$root/build"
-ctest --output-on-failure -j "$(nproc)"
+# A build that registered no test is a failure, not a pass.
+ctest --output-on-failure --no-tests=error -j "$(nproc)"
