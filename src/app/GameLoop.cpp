@@ -92,6 +92,14 @@ std::optional<RopePlan> FindDemoPlan(const LaunchOptions& options, const std::st
     return found.plan;
 }
 
+// A run that must leave the player's own data alone saves into a folder of its own: the
+// autoplay demo (records and boards of a run the player did not play), and a headless run not
+// given a folder (a script's or a bot's, which would otherwise take the day's first start and
+// its wheel, tickets, records and the device's leaderboards).
+bool PlaysInScratchFolder(const LaunchOptions& options) {
+    return options.autoplay || (options.headless && options.dataPath.empty());
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& launch) {
@@ -99,14 +107,15 @@ int RunGame(const LaunchOptions& launch) {
     const std::string root =
         options.resourcePath.empty() ? TEKKO_RESOURCE_DIR : options.resourcePath;
     std::optional<RopePlan> demo;
-    std::optional<ScratchFolder> demoData;
     if (options.autoplay) {
         demo = FindDemoPlan(options, root);
         if (!demo) return 1;
-        // Everything the demo saves (records, leaderboards) goes to a folder of its own.
-        demoData.emplace();
-        options.dataPath = demoData->Path();
         options.profile.clear();
+    }
+    std::optional<ScratchFolder> scratchData;
+    if (PlaysInScratchFolder(options)) {
+        scratchData.emplace();
+        options.dataPath = scratchData->Path();
     }
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Resources::Root(root);

@@ -5,10 +5,16 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/DataFolderLock.h"
+#include "support/ChildProcess.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -30,7 +36,57 @@ GameRun RunGame(const std::string& data) {
     return run;
 }
 
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file()) continue;
+        std::ostringstream bytes;
+        bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+        contents[entry.path().lexically_relative(folder).string()] = bytes.str();
+    }
+    return contents;
+}
+
+// The game's exit status, run with the environment given.
+int RunGameIn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    std::vector<std::string> command{TEKKO_GAME_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    testing_support::ChildProcess game(command, env);
+    const std::optional<int> status = game.Wait(60.0);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
 }  // namespace
+
+// A headless run (a script, a bot, scripts/play.sh without a display) is not the player
+// playing: without --data it saves nothing into the player's data folder, so the next
+// window run is still the day's first start, with its wheel, and the records, tickets,
+// device id and leaderboards are the player's own.
+TEST(DataFolder, AHeadlessRunWithoutDataLeavesThePlayersFolderAlone) {
+    testing_support::TestFolder folder("tekko-headless-data");
+    const std::filesystem::path home = folder.Path() / "home";
+    const std::filesystem::path player = home / ".local/share/tekko";
+    std::filesystem::create_directories(folder.Path() / "tmp");
+    const std::vector<std::string> env{
+        "HOME=" + home.string(),
+        "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "TMPDIR=" + (folder.Path() / "tmp").string()};
+    // The player has played before.
+    ASSERT_EQ(RunGameIn({"--headless", "--frames", "5", "--data", player.string()}, env), 0);
+    const auto before = FolderContents(player);
+    ASSERT_TRUE(before.contains("prefs.sqlite"));
+    ASSERT_TRUE(before.contains("device_id"));
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--frames", "20"},
+          std::vector<std::string>{"--headless", "--frames", "20", "--profile", "bot"},
+          std::vector<std::string>{"--headless", "--frames", "200", "--level", "3"}}) {
+        EXPECT_EQ(RunGameIn(args, env), 0) << args.back();
+        EXPECT_TRUE(FolderContents(player) == before) << args.back();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path() / "tmp"));  // its own folder is gone
+}
 
 // Two games on one data folder would each write their own idea of the player's progress
 // over the other's: the second one says that the folder is in use and stops.
