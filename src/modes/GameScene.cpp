@@ -67,8 +67,16 @@ void GameScene::Awake() {
     RegisterMessage("OnClickAdminNext", [this] { OnClickAdminNext(); });
     RegisterMessage("OnClickAdminTest", [this] { OnClickAdminTest(); });
 
-    // Started on its own, without the lobby: the first stage's record, under number 0.
-    if (Global::instance()->CheckInitSetting()) GameSettings::instance()->SetStageNo(0);
+    // Loaded on its own, without the start scene: the stage the level list last played, as
+    // far as the player has come, or back to the lobby when the tables have no such stage.
+    if (Global::instance()->CheckInitSetting()) {
+        const int nStageNo = std::max(
+            1, std::min(PrefsManager::LAST_LEVEL_STAGE(), DataManager::instance()->LEVEL()));
+        if (!GameSettings::instance()->SetStageNo(nStageNo)) {
+            m_bLeaving = true;
+            CommonManager::instance()->ChangeScene("Lobby");
+        }
+    }
 
     SetShown(objPauseBtn, false);
     SetText(m_Retry.labelGold, std::to_string(GameSettings::GOLD_WEEKLY_PLAY));
@@ -81,6 +89,7 @@ void GameScene::Awake() {
 }
 
 void GameScene::Start() {
+    if (m_bLeaving) return;
     StartCoroutine(coStart());
 }
 

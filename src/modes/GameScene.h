@@ -208,7 +208,8 @@ class GameScene : public SceneSingleton<GameScene> {
     PlayCreature m_Tekko;
     GameState m_eStatus = GameState::Ready;
     bool m_bStopBtnsClick = false;
-    double m_tStart = 0.0;  // wall clock, seconds since the Unix epoch
+    bool m_bLeaving = false;  // loaded without a stage to play: the lobby comes next
+    double m_tStart = 0.0;    // wall clock, seconds since the Unix epoch
     float m_fRaceTimer = 0.0f;
     float m_fMaxTimer = DEFAULT_MAX_TIME;
     float m_fMaxSpeed = 0.0f;
