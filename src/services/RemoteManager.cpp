@@ -14,7 +14,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UIButton.h"
-#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -89,22 +88,28 @@ void RemoteManager::OnDestroy() {
 }
 
 void RemoteManager::BuildPanels() {
+    // A root like the scenes' own, taking the pointer through the scene's event system: one
+    // click lands on the topmost widget of all of them, and a message box or the rating
+    // prompt, which switch that system off, keeps clicks from reaching these panels.
     engine::GameObject& root = engine::NewObject("RemotePanels", &gameObject());
-    auto* uiRoot = root.AddComponent<engine::UIRoot>();
+    root.AddComponent<engine::UIRoot>();
     root.AddComponent<engine::UIPanel>()->Depth(500);
-    uiRoot->OwnEventSystem(root.AddComponent<engine::UIEventSystem>());
 
+    // The update button and the top image share the free stretch of the lobby's top bar,
+    // between the ticket counter and the exit button; only one of them shows at a time.
     engine::UISprite* update =
-        Picture(root, "objUpdateBtn", {520, 300}, {200, 70}, engine::Color::Rgb(0xE63946));
+        Picture(root, "objUpdateBtn", {300, 318}, {200, 64}, engine::Color::Rgb(0xE63946));
     Text(update->gameObject(), "labelUpdate", {}, "Update", 30);
     OnClick(update, [this] { OnClickOpenHomeMarket(); });
     objUpdateBtn = &update->gameObject();
 
-    textureAdTop = Picture(root, "textureAdTop", {0, 300}, {600, 100}, engine::Color::White());
+    textureAdTop = Picture(root, "textureAdTop", {175, 318}, {480, 80}, engine::Color::White());
     OnClick(textureAdTop.Get(), [this] { OnClickOpenTopAds(); });
 
+    // The boxes hold the pointer over their whole face, so that no click goes through them.
     engine::UISprite* start =
         Picture(root, "StartAds", {}, {760, 520}, engine::Color::Rgb(0x1D3557, 0.95f));
+    start->RaycastTarget(true);
     m_Start.objRoot = &start->gameObject();
     m_Start.textureMyAds =
         Picture(start->gameObject(), "textureMyAds", {0, 20}, {700, 400}, engine::Color::White());
@@ -116,6 +121,7 @@ void RemoteManager::BuildPanels() {
 
     engine::UISprite* exit =
         Picture(root, "ExitAds", {}, {760, 560}, engine::Color::Rgb(0x1D3557, 0.95f));
+    exit->RaycastTarget(true);
     m_Exit.objRoot = &exit->gameObject();
     m_Exit.labelText = Text(exit->gameObject(), "labelText", {0, 240}, "", 30);
     m_Exit.textureMyAds =
@@ -174,6 +180,11 @@ void RemoteManager::tryCenterAds() {
 void RemoteManager::ShowRemotePanel() {
     if (!m_bRemoteInited) {
         engine::Log::Debug("> Show Remote : Not Initialized");
+        return;
+    }
+    // The settings can come in during a race (a direct start); the lobby shows them later.
+    if (!CommonManager::instance()->IS_LOBBY_SCENE()) {
+        HideRemotePanels();
         return;
     }
     engine::Log::Debug("> Show Remote Panel : {0}", m_nRemoteAdTopNo);
