@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config clang-format
   libbox2d-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei
+  xvfb xauth
   libpugixml-dev libsqlite3-dev libssl-dev libfmt-dev
   libenet-dev libcpp-httplib-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev

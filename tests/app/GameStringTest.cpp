@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 
 #include "app/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/UILabel.h"
 #include "support/HeadlessGame.h"
 
@@ -130,4 +133,32 @@ TEST(GameString, TheGameTableHasEveryTextInEveryLanguage) {
     auto* strings = engine::NewObject("Strings").AddComponent<GameString>();
     EXPECT_EQ(strings->GetString(eString::BUTTON_RETRY), "Réessayer");
     EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+// Every text of the game's table, in every language, prints in the faces the labels use, in
+// both weights: no character falls back to the empty missing-glyph box.
+TEST(GameString, EveryTextOfTheGameTableHasItsGlyphs) {
+    testing_support::HeadlessGame game;
+    engine::TextRenderer& renderer = engine::RenderWorld::Get().Text();
+    ASSERT_TRUE(renderer.Available());
+    const auto table = engine::Resources::LoadText(GameString::TABLE_PATH);
+    ASSERT_TRUE(table);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(table->c_str()));
+    std::set<std::string> languages;
+    for (const pugi::xml_node row : doc.child("Table").children("Object")) {
+        for (const pugi::xml_attribute attribute : row.attributes()) {
+            const std::string name = attribute.name();
+            if (!name.starts_with("szMessage_")) continue;
+            languages.insert(name);
+            const std::string text = GameString::DecodeLineBreaks(attribute.as_string());
+            for (const bool bold : {false, true}) {
+                const std::vector<char32_t> missing = renderer.MissingGlyphs(text, bold);
+                EXPECT_TRUE(missing.empty())
+                    << row.attribute("nID").as_int() << " " << name << (bold ? " bold" : "")
+                    << " lacks U+" << std::hex << static_cast<std::uint32_t>(missing.front());
+            }
+        }
+    }
+    EXPECT_EQ(languages.size(), Global::LANGUAGE_CODES.size());
 }

@@ -1,6 +1,7 @@
-// A line or block of text in DejaVu Sans, with the inline colour and bold markup of
-// UIMarkup, optional wrapping, and a shadow or outline to keep it readable over busy
-// pictures. The widget's size is the printed size of the text, known without a window.
+// A line or block of text in DejaVu Sans (Hangul, kana and kanji in a fallback face), with
+// the inline colour and bold markup of UIMarkup, optional wrapping, and a shadow or outline
+// to keep it readable over busy pictures. The widget's size is the printed size of the
+// text, known without a window.
 #pragma once
 
 #include <string>

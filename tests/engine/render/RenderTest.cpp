@@ -180,6 +180,26 @@ TEST(Text, MeasuresWithoutAWindow) {
     EXPECT_TRUE(inked);
 }
 
+// DejaVu has no Hangul, kana or kanji: a face of its own draws them, so that two different
+// characters print differently rather than as the same empty box.
+TEST(Text, HangulKanaAndKanjiDrawInTheFallbackFace) {
+    testing_support::HeadlessGame game;
+    engine::TextRenderer& text = engine::RenderWorld::Get().Text();
+    ASSERT_TRUE(text.Available());
+    for (const auto& [one, other] : {std::pair{"가", "나"}, {"あ", "い"}, {"終", "了"}}) {
+        SCOPED_TRACE(one);
+        for (const bool bold : {false, true}) {
+            EXPECT_TRUE(text.MissingGlyphs(one, bold).empty());
+            EXPECT_NE(text.Render(one, 32, bold).pixels, text.Render(other, 32, bold).pixels);
+        }
+        // Within a line of Latin text, on the same line.
+        const std::string mixed = std::string("OK ") + one;
+        EXPECT_FLOAT_EQ(text.Measure(mixed, 32).y, text.Measure(one, 32).y);
+        EXPECT_GT(text.Measure(mixed, 32).x, text.Measure(one, 32).x);
+    }
+    EXPECT_EQ(text.MissingGlyphs("a\ue000b\nc"), std::vector<char32_t>{0xE000});
+}
+
 TEST(MeshRenderer, WithoutAWindowCountsTheTrianglesAWindowIsGiven) {
     testing_support::HeadlessGame game;
     MakeCamera({0, 0, -10}, 5);
