@@ -32,6 +32,8 @@ const std::array<std::string, RemoteManager::ADS_COUNT> RemoteManager::ADS_NAME 
 
 namespace {
 
+constexpr int kTopBarDepth = 20;
+
 engine::UISprite* Picture(engine::GameObject& parent, const char* name, engine::Vector2 at,
                           engine::Vector2 size, const engine::Color& color) {
     engine::GameObject& object = engine::NewObject(name, &parent);
@@ -96,14 +98,18 @@ void RemoteManager::BuildPanels() {
     root.AddComponent<engine::UIPanel>()->Depth(500);
 
     // The update button and the top image share the free stretch of the lobby's top bar,
-    // between the ticket counter and the exit button; only one of them shows at a time.
+    // between the ticket counter and the exit button, one at a time. They belong to the
+    // lobby's home screen: over it, under its windows (level list, characters, options, the
+    // daily wheel).
+    engine::GameObject& bar = engine::NewObject("TopBar", &root);
+    bar.AddComponent<engine::UIPanel>()->Depth(kTopBarDepth);
     engine::UISprite* update =
-        Picture(root, "objUpdateBtn", {300, 318}, {200, 64}, engine::Color::Rgb(0xE63946));
+        Picture(bar, "objUpdateBtn", {300, 318}, {200, 64}, engine::Color::Rgb(0xE63946));
     Text(update->gameObject(), "labelUpdate", {}, "Update", 30);
     OnClick(update, [this] { OnClickOpenHomeMarket(); });
     objUpdateBtn = &update->gameObject();
 
-    textureAdTop = Picture(root, "textureAdTop", {175, 318}, {480, 80}, engine::Color::White());
+    textureAdTop = Picture(bar, "textureAdTop", {175, 318}, {480, 80}, engine::Color::White());
     OnClick(textureAdTop.Get(), [this] { OnClickOpenTopAds(); });
 
     // The boxes hold the pointer over their whole face, so that no click goes through them.
