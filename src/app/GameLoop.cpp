@@ -41,9 +41,9 @@ engine::EngineSettings MakeSettings(const LaunchOptions& options) {
     settings.device.platform = engine::RuntimePlatform::Desktop;
     settings.device.systemLanguage = engine::DetectSystemLanguage();
     settings.device.persistentDataPath = ProfileDataFolder(options);
-    // The desktop's screen is the window, which opens at the reference size's half.
-    settings.device.screenWidth = 640;
-    settings.device.screenHeight = 360;
+    // The reference screen; a window sets the screen to its own size as it opens.
+    settings.device.screenWidth = 1280;
+    settings.device.screenHeight = 720;
     return settings;
 }
 

@@ -68,10 +68,9 @@ void LoginManager::SetResolution() {
                            Screen::Height(), width, height);
         Screen::SetResolution(static_cast<int>(width), static_cast<int>(height), true);
     } else if (Application::Platform() == RuntimePlatform::Desktop) {
-        engine::Log::Debug("> resolution : {} x {}", Screen::Width(),
-                           static_cast<float>(Screen::Width()) * 9.0f / 16.0f);
-        Screen::SetResolution(static_cast<int>(Define::SCREEN_WIDTH / 2),
-                              static_cast<int>(Define::SCREEN_HEIGHT / 2), false);
+        // The desktop window has opened at the size the player left it at, or one that
+        // suits the desktop; it keeps that size.
+        engine::Log::Debug("> resolution : {} x {}", Screen::Width(), Screen::Height());
     }
 }
 

@@ -103,7 +103,7 @@ TEST(Resolution, BranchesByPlatformAndScale) {
          "-> 1280 x 720"},
         {"large device before Global", P::Android, 1920, 1200, false, 1920, 1080, true,
          "-> 1920 x 1080"},
-        {"desktop window", P::Desktop, 1920, 1080, true, 640, 360, false,
+        {"desktop window keeps its size", P::Desktop, 1920, 1080, true, 1920, 1080, false,
          "> resolution : 1920 x 1080"},
         {"other platforms", P::Other, 800, 600, true, 800, 600, false, nullptr},
     };

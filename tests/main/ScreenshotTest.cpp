@@ -24,8 +24,9 @@ TEST(Screenshot, WindowShowsTheLobby) {
 
     const auto image = engine::Image::Load(file);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, 640);
-    EXPECT_EQ(image->height, 360);
+    // A 1280 x 720 display leaves room for a 16:9 window of nine tenths of it.
+    EXPECT_EQ(image->width, 1152);
+    EXPECT_EQ(image->height, 648);
     std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
     EXPECT_GT(colours.size(), 50u);
     std::filesystem::remove_all(data);
