@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "modes/GameSettings.h"
+#include "tables/StarScale.h"
 #include "tables/TableManager.h"
 #include "tables/tbStage.h"
 
@@ -473,7 +474,8 @@ std::array<int, 6> PrefsManager::ClearedStarCounts(int nLevel) {
     std::array<int, 6> counts{};
     for (int nStageNo = 1; nStageNo < nLevel; ++nStageNo) {
         if (const auto stage = TableManager::instance()->GetTbStage(nStageNo)) {
-            ++counts[static_cast<std::size_t>(std::clamp(GetLevelBestStar(stage->nStageId), 0, 5))];
+            ++counts[static_cast<std::size_t>(
+                std::clamp(GetLevelBestStar(stage->nStageId), 0, StarScale::MAX_STARS))];
         }
     }
     return counts;

@@ -32,6 +32,7 @@
 #include "tables/TableManager.h"
 #include "tables/tbStage.h"
 #include "ui/game/RaceColors.h"
+#include "ui/game/RaceDash.h"
 #include "ui/game/WidgetRefs.h"
 
 namespace {
@@ -40,13 +41,17 @@ using engine::Color;
 using race_colors::ClockColor;
 using race_colors::kClockCalm;
 
-// The star animation's pace and the quarter of the bar each star takes.
-constexpr float kStarQuarter = 0.25f;
-constexpr float kStarStep = 0.01f;
-constexpr float kStarLoopEnd = 0.77f;
+// The star animation's pace: the wait before the first star and between stars.
+constexpr float kStarFirstWait = 0.5f;
+constexpr float kStarStep = 0.15f;
 
 const char* ItemName(Item eItem) {
     return eItem == Item::Revival ? "Revival" : "Timer";
+}
+
+// How much of a star bar nStars fill.
+float StarFill(int nStars) {
+    return static_cast<float>(nStars) / static_cast<float>(StarScale::MAX_STARS);
 }
 
 std::string PointText(std::int64_t nScore) {
@@ -169,8 +174,12 @@ void GameScene::ResetRace() {
     settings->ResetGame();
     StageManager::instance()->SetupStage(cameraMain.Get(), cameraOverlay.Get());
     if (const auto& stage = settings->pSTAGE()) m_fMaxTimer = static_cast<float>(stage->nTimeMax);
+    ShowStarTimes();
 
     m_Tekko.Spawn();
+    const engine::GameObject* tekko = m_Tekko.Object();
+    m_fStartX = tekko != nullptr ? tekko->transform().Position().x : 0.0f;
+    RaceDash::ShowProgress(m_Progress, 0.0f);
 
     m_fRaceTimer = 0.0f;
     m_nLastStar = 0;
@@ -226,7 +235,18 @@ void GameScene::UpdateClock() {
 }
 
 void GameScene::LateUpdate() {
-    if (m_eStatus == GameState::Race) RaceCamera::Follow(cameraMain.Get(), m_Tekko.Object());
+    if (m_eStatus != GameState::Race) return;
+    RaceCamera::Follow(cameraMain.Get(), m_Tekko.Object());
+    RaceDash::ShowProgress(m_Progress, PROGRESS());
+}
+
+float GameScene::PROGRESS() const {
+    const engine::GameObject* tekko = m_Tekko.Object();
+    const engine::GameObject* finish = StageManager::instance()->transFinishLine.Get();
+    if (tekko == nullptr || finish == nullptr) return 0.0f;
+    const float fWay = finish->transform().Position().x - m_fStartX;
+    if (fWay <= 0.0f) return 1.0f;
+    return std::clamp((tekko->transform().Position().x - m_fStartX) / fWay, 0.0f, 1.0f);
 }
 
 void GameScene::UpdateSpeed(float fSpeedX) {
@@ -407,18 +427,17 @@ engine::Coroutine GameScene::coLevelSuccess(std::int64_t nTimeScore, bool& bFirs
     bFirstClear = nBestScore == gRankManager::INIT_RANK_TIME;
     const int nBestStar = PrefsManager::GetLevelBestStar(nStageId);
     const float fRate = TableManager::instance()->GetTbStageStarRate(nStageId, m_fRaceTimer);
-    const int nCurStar = StarOfRate(fRate);
+    const int nCurStar = StarScale::StarOfRate(fRate);
     m_nLastStar = nCurStar;
 
     SetShown(m_Success.labelGold, false);
     SetShown(m_Success.objBest, false);
-    SetShown(m_Success.objBigStarRoot, false);
-    SetShown(m_Success.objBigStar, false);
-    SetShown(m_Success.labelBigRate, false);
-    SetFill(m_Success.sprBestStar, static_cast<float>(nBestStar) * kStarQuarter);
+    SetText(m_Success.labelTime, TwoDecimals(m_fRaceTimer));
+    SetFill(m_Success.sprBestStar, StarFill(nBestStar));
     SetFill(m_Success.sprCurStar, 0.0f);
-    SetShown(m_Success.objOnStar, nBestStar == 5);
-    if (nBestStar != 5) co_await coStarAnimation(fRate, nCurStar);
+    SetShown(m_Success.objOnStar, nBestStar == StarScale::MAX_STARS);
+    ShowNextStar(nCurStar);
+    if (nBestStar != StarScale::MAX_STARS) co_await coStarAnimation(nCurStar);
 
     int nGold = 0;
     if (nCurStar > nBestStar) {
@@ -426,7 +445,7 @@ engine::Coroutine GameScene::coLevelSuccess(std::int64_t nTimeScore, bool& bFirs
                 fmt::format("Cur: {0}({1:.2f}), Best {2} => Update", nCurStar, fRate, nBestStar));
         PrefsManager::SetLevelBestStar(nStageId, nCurStar);
         SubmitLevelStar();
-        if (nCurStar == 5) nGold += (nStageNo / 10) * 100 + 100;
+        if (nCurStar == StarScale::MAX_STARS) nGold += (nStageNo / 10) * 100 + 100;
         nGold += (nCurStar - nBestStar) * (engine::Random::Range(10, 40) + 4 * nStageNo);
         data->IncreaseGold(nGold);
         SetText(m_Success.labelGold, fmt::format("{0} Gold", nGold));
@@ -440,6 +459,7 @@ engine::Coroutine GameScene::coLevelSuccess(std::int64_t nTimeScore, bool& bFirs
     if (nTimeScore < nBestScore) {
         SetShown(m_Success.objBest, true);
         PrefsManager::SetLevelBestScore(nStageId, static_cast<int>(nTimeScore));
+        SetText(m_Level.labelBestTime, PointText(nTimeScore));
         if (const auto& stage = settings->pSTAGE(); stage && stage->nRankNo != 0) {
             gRankManager::instance()->SubmitScore(stage->nRankNo, nTimeScore);
         }
@@ -447,30 +467,37 @@ engine::Coroutine GameScene::coLevelSuccess(std::int64_t nTimeScore, bool& bFirs
     if (bFirstClear) co_await engine::WaitForSeconds{1.5f};
 }
 
-engine::Coroutine GameScene::coStarAnimation(float fRate, int nCurStar) {
-    co_await engine::WaitForSeconds{0.5f};
-    float z = 0.0f;
-    std::size_t k = 0;
-    while (z <= kStarLoopEnd && z < fRate) {
-        if (k < m_Success.objCurStars.size() && z >= static_cast<float>(k) * kStarQuarter) {
-            SetShown(m_Success.objCurStars[k], true);
-            ++k;
-        }
-        co_await engine::WaitForSeconds{kStarStep};
-        SetFill(m_Success.sprCurStar, z + kStarQuarter);
-        z += kStarStep;
+engine::Coroutine GameScene::coStarAnimation(int nCurStar) {
+    co_await engine::WaitForSeconds{kStarFirstWait};
+    for (int k = 0; k < nCurStar; ++k) {
+        if (k > 0) co_await engine::WaitForSeconds{kStarStep};
+        SetShown(m_Success.objCurStars[static_cast<std::size_t>(k)], true);
+        SetFill(m_Success.sprCurStar, StarFill(k + 1));
     }
-    if (nCurStar < 4) co_return;
-    SetShown(m_Success.objBigStarRoot, true);
-    SetShown(m_Success.labelBigRate, true);
-    const int nPercent = BigRatePercent(fRate);
-    for (int i = 0; i <= nPercent; ++i) {
-        SetText(m_Success.labelBigRate, fmt::format("+{0}%", i));
-        co_await engine::WaitForSeconds{0.001f};
+}
+
+void GameScene::ShowNextStar(int nCurStar) {
+    const auto& stage = GameSettings::instance()->pSTAGE();
+    const int nNext = nCurStar + 1;
+    const auto fTime = stage ? StarScale::StarTime(*stage, nNext) : std::nullopt;
+    SetShown(m_Success.labelNextStar, fTime.has_value());
+    if (fTime) {
+        SetText(m_Success.labelNextStar,
+                fmt::format("{0} of {1} stars \u00b7 under {2} for star {3}", nCurStar,
+                            StarScale::MAX_STARS, TwoDecimals(*fTime), nNext));
     }
-    if (nCurStar == 5) {
-        SetShown(m_Success.labelBigRate, false);
-        SetShown(m_Success.objBigStar, true);
+}
+
+void GameScene::ShowStarTimes() {
+    const auto& stage = GameSettings::instance()->pSTAGE();
+    const bool bShown = stage != nullptr && !IsWeekly();
+    SetShown(m_Level.objStarTimes, bShown);
+    for (int k = 0; k < StarScale::MAX_STARS; ++k) {
+        const auto fTime = bShown ? StarScale::StarTime(*stage, k + 1) : std::nullopt;
+        const std::string text = fTime ? TwoDecimals(*fTime) : "-";
+        const auto i = static_cast<std::size_t>(k);
+        SetText(m_Level.labelStarTimes[i], text);
+        SetText(m_Success.labelStarTimes[i], text);
     }
 }
 
@@ -500,14 +527,6 @@ void GameScene::SubmitLevelStar() {
     const auto counts = PrefsManager::ClearedStarCounts(DataManager::instance()->LEVEL());
     gRankManager::instance()->SubmitScore(gRankManager::LEVEL_STAR_RANKNO,
                                           gRankManager::StarValue(counts));
-}
-
-int GameScene::StarOfRate(float fRate) {
-    return std::clamp(static_cast<int>(std::ceil(fRate * 4.0f)), 1, 5);
-}
-
-int GameScene::BigRatePercent(float fRate) {
-    return std::min(static_cast<int>((static_cast<double>(fRate) - 0.75) * 4.0 * 100.0), 99);
 }
 
 std::int64_t GameScene::TimeScore(float fSeconds) {

@@ -17,6 +17,7 @@
 #include "engine/render/Color.h"
 #include "modes/GameSettings.h"
 #include "modes/PlayCreature.h"
+#include "tables/StarScale.h"
 
 namespace engine {
 class Camera;
@@ -39,6 +40,9 @@ class GameScene : public SceneSingleton<GameScene> {
         engine::Ref<engine::UILabel> labelStage;
         engine::Ref<engine::UILabel> labelBestTime;
         engine::Ref<engine::UILabel> labelBestSpeed;
+        // The star times shown before the first press, entry i for i + 1 stars.
+        engine::Ref<engine::GameObject> objStarTimes;
+        std::array<engine::Ref<engine::UILabel>, StarScale::MAX_STARS> labelStarTimes;
     };
     struct cWeekly {
         engine::Ref<engine::GameObject> objRoot;
@@ -50,15 +54,17 @@ class GameScene : public SceneSingleton<GameScene> {
         engine::Ref<engine::GameObject> objBest;  // the new-record mark
         engine::Ref<engine::UILabel> labelGold;
         engine::Ref<engine::UILabel> labelSpeed;
+        engine::Ref<engine::UILabel> labelTime;  // the run's time
         engine::Ref<engine::GameObject> objButtons;
-        // Filled bars, a quarter per star.
+        // Filled bars, a fifth per star.
         engine::Ref<engine::UISprite> sprBestStar;
         engine::Ref<engine::UISprite> sprCurStar;
         engine::Ref<engine::GameObject> objOnStar;  // every star already won
-        std::array<engine::Ref<engine::GameObject>, 4> objCurStars;
-        engine::Ref<engine::GameObject> objBigStarRoot;
-        engine::Ref<engine::GameObject> objBigStar;
-        engine::Ref<engine::UILabel> labelBigRate;
+        std::array<engine::Ref<engine::GameObject>, StarScale::MAX_STARS> objCurStars;
+        // Under each star, the time that earns it.
+        std::array<engine::Ref<engine::UILabel>, StarScale::MAX_STARS> labelStarTimes;
+        // What the next star asks for; hidden with every star won.
+        engine::Ref<engine::UILabel> labelNextStar;
         engine::Ref<engine::UILabel> labelAdminStar;
     };
     struct cRetry {
@@ -91,6 +97,12 @@ class GameScene : public SceneSingleton<GameScene> {
         std::vector<cItemSlot> sprItems;
     };
 
+    // How far the run has come towards the finish: a bar that fills and a mark at its end.
+    struct cProgress {
+        engine::Ref<engine::UISprite> sprFill;
+        engine::Ref<engine::GameObject> objMark;
+    };
+
     // Players below this level never see the item panel.
     static constexpr int ITEM_OPEN_LEVEL = 20;
     static constexpr float DEFAULT_MAX_TIME = 60.0f;
@@ -113,6 +125,7 @@ class GameScene : public SceneSingleton<GameScene> {
     cSuccess m_Success;
     cRetry m_Retry;
     cItem m_Item;
+    cProgress m_Progress;
 
     void Awake() override;
     void Start() override;
@@ -169,10 +182,6 @@ class GameScene : public SceneSingleton<GameScene> {
 
     // Packs the best stars of the unlocked stages into the stars board's value and submits it.
     static void SubmitLevelStar();
-    // The rating of a finish: 1 to 5 stars, a quarter of the rate per star.
-    static int StarOfRate(float fRate);
-    // The big star's count: how far past three quarters the rate is, in per cent, at most 99.
-    static int BigRatePercent(float fRate);
     // Hundredths of a second, halves to the even neighbour.
     static std::int64_t TimeScore(float fSeconds);
 
@@ -185,6 +194,8 @@ class GameScene : public SceneSingleton<GameScene> {
     engine::GameObject* TEKKO() const { return m_Tekko.Object(); }
     // The star rating of this attempt's finish; 0 until it finishes.
     int LAST_STAR() const { return m_nLastStar; }
+    // The share of the way from the creature's start to the finish line behind it, 0 to 1.
+    float PROGRESS() const;
 
   private:
     bool IsWeekly() const;
@@ -202,7 +213,11 @@ class GameScene : public SceneSingleton<GameScene> {
     engine::Coroutine coSuccess();
     // The Level mode's part of a success; answers whether it was the stage's first clear.
     engine::Coroutine coLevelSuccess(std::int64_t nTimeScore, bool& bFirstClear);
-    engine::Coroutine coStarAnimation(float fRate, int nCurStar);
+    engine::Coroutine coStarAnimation(int nCurStar);
+    // The stage's star times under the result's stars and on the start card.
+    void ShowStarTimes();
+    // The line under the stars: what the star after nCurStar asks for.
+    void ShowNextStar(int nCurStar);
     engine::Coroutine coAdminTest();
 
     PlayCreature m_Tekko;
@@ -218,6 +233,7 @@ class GameScene : public SceneSingleton<GameScene> {
     std::vector<Item> m_Inven;
     double m_dtItemRevival = 0.0;
     int m_nLastStar = 0;
+    float m_fStartX = 0.0f;             // where this attempt's creature started
     engine::CoroutineId m_nResult = 0;  // the running end-of-run sequence
     engine::Subscription m_adClosed;
     engine::Subscription m_bodiesLost;

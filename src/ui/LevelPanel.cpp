@@ -81,11 +81,11 @@ void BuildInfo(LevelPanel& panel, GameObject& window) {
     UILabel* play = UIBuilder::Label(info, "labelPlay", {0, 60}, "", 24);
     play->Alignment(engine::UITextAlignment::Left);
     panel.m_Info.labelPlay = play;
-    for (int i = 0; i < LevelSlot::MAX_STARS; ++i) {
-        const float y = -20.0f - 42.0f * static_cast<float>(LevelSlot::MAX_STARS - 1 - i);
+    for (int i = 0; i < StarScale::MAX_STARS; ++i) {
+        const float y = -20.0f - 42.0f * static_cast<float>(StarScale::MAX_STARS - 1 - i);
         engine::UISprite* stars = LobbyStyle::StarRow(info, SlotName::Make("sprStars", i + 1),
                                                       {-40, y}, 30, UIBuilder::kGold, 3);
-        stars->FillAmount(static_cast<float>(i + 1) / LevelSlot::MAX_STARS);
+        stars->FillAmount(static_cast<float>(i + 1) / StarScale::MAX_STARS);
         LobbyStyle::StarRow(info, "sprStarsBack", {-40, y}, 30, Color::White().WithAlpha(0.18f), 2);
         UILabel* count =
             UIBuilder::Label(info, SlotName::Make("labelStars", i + 1), {120, y}, "", 26);

@@ -77,10 +77,10 @@ void BuildOpenView(LevelSlot& slot, GameObject& root) {
 
     const Vector2 starsAt{kStarsX, 14};
     LobbyStyle::StarRow(open, "sprStarsBack", starsAt, kStarSize, Color::Rgb(0xD3D8E0), 6);
-    for (int i = 0; i < LevelSlot::MAX_STARS; ++i) {
+    for (int i = 0; i < StarScale::MAX_STARS; ++i) {
         engine::UISprite* stars = LobbyStyle::StarRow(open, SlotName::Make("objStars", i + 1),
                                                       starsAt, kStarSize, UIBuilder::kGold, 7);
-        stars->FillAmount(static_cast<float>(i + 1) / LevelSlot::MAX_STARS);
+        stars->FillAmount(static_cast<float>(i + 1) / StarScale::MAX_STARS);
         slot.objStars[static_cast<std::size_t>(i)] = &stars->gameObject();
     }
     slot.labelLevelBest =
@@ -132,7 +132,8 @@ void LevelSlot::Start() {
     int nStar = 0;
     if (pStage) {
         if (sprBadge) sprBadge->Color(ThemePalette::Of(pStage->nThema).hills);
-        nStar = std::clamp(PrefsManager::GetLevelBestStar(pStage->nStageId), 0, MAX_STARS);
+        nStar =
+            std::clamp(PrefsManager::GetLevelBestStar(pStage->nStageId), 0, StarScale::MAX_STARS);
     }
     if (bOpen) {
         const int nScore = PrefsManager::GetLevelBestScore(pStage->nStageId);
@@ -143,7 +144,7 @@ void LevelSlot::Start() {
         if (labelLevelOpen && bLast) labelLevelOpen->Color(Color::Rgb(0xFF4040));
         if (objLastMark) objLastMark->SetActive(bLast);
     }
-    for (int i = 0; i < MAX_STARS; ++i) {
+    for (int i = 0; i < StarScale::MAX_STARS; ++i) {
         if (GameObject* stars = objStars[static_cast<std::size_t>(i)].Get()) {
             stars->SetActive(i + 1 == nStar);
         }

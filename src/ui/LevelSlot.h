@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "tables/StarScale.h"
 
 namespace engine {
 class GameObject;
@@ -19,7 +20,6 @@ class LevelSlot : public engine::Component {
   public:
     static constexpr float WIDTH = 640.0f;
     static constexpr float HEIGHT = 96.0f;
-    static constexpr int MAX_STARS = 5;
 
     engine::Ref<engine::UILabel> labelLevelClose;
     engine::Ref<engine::UILabel> labelLevelOpen;
@@ -30,7 +30,8 @@ class LevelSlot : public engine::Component {
     engine::Ref<engine::GameObject> objHasRank2;
     engine::Ref<engine::UIButton> btnRank;
     engine::Ref<engine::UIButton> btnRankDisable;
-    std::array<engine::Ref<engine::GameObject>, MAX_STARS> objStars;  // entry i: i + 1 stars
+    std::array<engine::Ref<engine::GameObject>, StarScale::MAX_STARS>
+        objStars;  // entry i: i + 1 stars
     engine::Ref<engine::UISprite> sprBadge;
     engine::Ref<engine::GameObject> objLastMark;
     int m_nLevel = 1;

@@ -9,6 +9,7 @@
 #include "app/CommonManager.h"
 #include "app/Global.h"
 #include "app/MsgBox.h"
+#include "app/NumberText.h"
 #include "creature/EffectManager.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
@@ -21,6 +22,7 @@
 #include "modes/RaceCamera.h"
 #include "stage/StageManager.h"
 #include "support/LevelGame.h"
+#include "tables/StarScale.h"
 
 using testing_support::LevelGame;
 using testing_support::LevelGameOptions;
@@ -51,23 +53,6 @@ void RetryCarrying(GameScene& scene, bool bRevival, bool bTimer) {
 
 }  // namespace
 
-TEST(GameScene, StarsAreQuartersOfTheRate) {
-    struct Case {
-        float fRate;
-        int nStars;
-    };
-    for (const Case c :
-         {Case{0.0f, 1}, Case{0.2f, 1}, Case{0.26f, 2}, Case{0.5f, 2}, Case{0.75f, 3},
-          Case{0.8f, 4}, Case{1.0f, 4}, Case{1.01f, 5}, Case{3.0f, 5}}) {
-        EXPECT_EQ(GameScene::StarOfRate(c.fRate), c.nStars) << c.fRate;
-    }
-    // The big star counts past the fourth star, up to 99.
-    for (const auto& [fRate, nPercent] :
-         {std::pair{0.75f, 0}, {0.8f, 20}, {0.875f, 50}, {1.0f, 99}, {1.01f, 99}}) {
-        EXPECT_EQ(GameScene::BigRatePercent(fRate), nPercent) << fRate;
-    }
-}
-
 TEST(GameScene, TimeScoresAreHundredthsWithHalvesToEven) {
     EXPECT_EQ(GameScene::TimeScore(20.004f), 2000);
     EXPECT_EQ(GameScene::TimeScore(10.125f), 1012);
@@ -92,6 +77,8 @@ TEST(GameScene, AFinishKeepsTheBestRecordsOnlyWhenTheyImprove) {
     EXPECT_EQ(PrefsManager::GetLevelBestSpeedString(501), "9.50");
     EXPECT_EQ(Text(scene.m_Success.labelSpeed), "9.50");
     EXPECT_TRUE(Shown(scene.m_Success.objBest));
+    // The header beside the new-record mark shows the record just set.
+    EXPECT_EQ(Text(scene.m_Level.labelBestTime), "20.00");
     EXPECT_TRUE(Shown(scene.m_Success.objButtons));
 
     // Slower, fewer stars, lower speed: nothing stored changes.
@@ -114,33 +101,53 @@ TEST(GameScene, AFinishKeepsTheBestRecordsOnlyWhenTheyImprove) {
     EXPECT_EQ(PrefsManager::GetLevelBestScore(501), 1230);
     EXPECT_EQ(PrefsManager::GetLevelBestStar(501), 4);
     EXPECT_TRUE(Shown(scene.m_Success.objBest));
+    EXPECT_EQ(Text(scene.m_Level.labelBestTime), "12.30");
 }
 
-TEST(GameScene, TheStarBarAndTheBigStarShowTheRate) {
+TEST(GameScene, TheStarBarCountsFiveStarsUnderTheirTimes) {
+    // The fixture's stage 1 rates from 30 s down to 10 s.
     struct Case {
         float fTime;
-        int nIcons;
-        bool bBigRoot;
-        const char* bigRate;  // nullptr: the label is hidden
-        bool bBigStar;
+        int nStars;
+        const char* nextStar;  // nullptr: the line is hidden
     };
-    for (const Case c : {Case{20.5f, 2, false, nullptr, false}, Case{13.9f, 4, true, "+22%", false},
-                         Case{9.0f, 4, true, nullptr, true}}) {
+    for (const Case c :
+         {Case{20.5f, 2, "2 of 5 stars \u00b7 under 20.00 for star 3"},
+          Case{13.9f, 4, "4 of 5 stars \u00b7 under 10.00 for star 5"}, Case{9.0f, 5, nullptr}}) {
         LevelGame g;
         GameScene& scene = g.Scene();
         g.Finish(c.fTime);
         int nIcons = 0;
         for (const auto& star : scene.m_Success.objCurStars) nIcons += Shown(star) ? 1 : 0;
-        EXPECT_EQ(nIcons, c.nIcons) << c.fTime;
-        EXPECT_EQ(Shown(scene.m_Success.objBigStarRoot), c.bBigRoot) << c.fTime;
-        EXPECT_EQ(Shown(scene.m_Success.labelBigRate), c.bigRate != nullptr) << c.fTime;
-        if (c.bigRate != nullptr) {
-            EXPECT_EQ(Text(scene.m_Success.labelBigRate), c.bigRate);
-        }
-        EXPECT_EQ(Shown(scene.m_Success.objBigStar), c.bBigStar) << c.fTime;
-        EXPECT_FALSE(Shown(scene.m_Success.objOnStar));
+        EXPECT_EQ(nIcons, c.nStars) << c.fTime;
+        EXPECT_FLOAT_EQ(scene.m_Success.sprCurStar->FillAmount(), c.nStars / 5.0f) << c.fTime;
         EXPECT_FLOAT_EQ(scene.m_Success.sprBestStar->FillAmount(), 0.0f);
-        EXPECT_GT(scene.m_Success.sprCurStar->FillAmount(), 0.0f);
+        EXPECT_EQ(Shown(scene.m_Success.labelNextStar), c.nextStar != nullptr) << c.fTime;
+        if (c.nextStar != nullptr) {
+            EXPECT_EQ(Text(scene.m_Success.labelNextStar), c.nextStar);
+        }
+        EXPECT_EQ(Text(scene.m_Success.labelTime), TwoDecimals(c.fTime));
+        EXPECT_FALSE(Shown(scene.m_Success.objOnStar));
+        const char* kTimes[] = {"30.00", "25.00", "20.00", "15.00", "10.00"};
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(Text(scene.m_Success.labelStarTimes[i]), kTimes[i]);
+        }
+    }
+}
+
+TEST(GameScene, TheStarTimesShowBeforeTheStartOfALevelRunOnly) {
+    {
+        LevelGame g;
+        GameScene& scene = g.Scene();
+        EXPECT_TRUE(Shown(scene.m_Level.objStarTimes));
+        EXPECT_EQ(Text(scene.m_Level.labelStarTimes[0]), "30.00");
+        EXPECT_EQ(Text(scene.m_Level.labelStarTimes[4]), "10.00");
+        scene.StartRace();
+        EXPECT_FALSE(Shown(scene.m_Level.objStarTimes));
+    }
+    {
+        LevelGame g({.nStageNo = 200, .eMode = GameMode::Weekly});
+        EXPECT_FALSE(Shown(g.Scene().m_Level.objStarTimes));
     }
 }
 
@@ -153,7 +160,7 @@ TEST(GameScene, AStageWithEveryStarSkipsTheStarAnimation) {
     EXPECT_FLOAT_EQ(scene.m_Success.sprBestStar->FillAmount(), 1.0f);
     EXPECT_FLOAT_EQ(scene.m_Success.sprCurStar->FillAmount(), 0.0f);
     for (const auto& star : scene.m_Success.objCurStars) EXPECT_FALSE(Shown(star));
-    EXPECT_FALSE(Shown(scene.m_Success.objBigStarRoot));
+    EXPECT_FALSE(Shown(scene.m_Success.labelNextStar));
     EXPECT_FALSE(Shown(scene.m_Success.labelGold));
 }
 
@@ -458,8 +465,9 @@ TEST(GameScene, AFirstClearWaitsLongerBeforeItsButtons) {
     const int nFirst = framesToButtons();
     scene.OnClickRetryGame();
     const int nAgain = framesToButtons();
-    // Both play the star bar up to two stars; only the first clear waits 1.5 s more.
-    EXPECT_GE(nAgain, 25 + 50);
+    // Both play the star bar up to two stars (0.5 s, then 0.15 s for the second); only the
+    // first clear waits 1.5 s more.
+    EXPECT_GE(nAgain, 25 + 7);
     EXPECT_NEAR(nFirst - nAgain, 75, 2);
 }
 
@@ -583,7 +591,7 @@ TEST(GameSceneRun, APlayedRunReachesTheGoalAndKeepsOnlyBetterRecords) {
     ASSERT_TRUE(Shown(scene.m_Success.objRoot));
     const float fFirst = scene.RACE_TIMER();
     const int nStars = scene.LAST_STAR();
-    EXPECT_EQ(nStars, GameScene::StarOfRate((12.0f - fFirst) / 9.0f)) << fFirst;
+    EXPECT_EQ(nStars, StarScale::StarOfRate((12.0f - fFirst) / 9.0f)) << fFirst;
     EXPECT_GE(nStars, 2);
     EXPECT_EQ(PrefsManager::GetLevelBestScore(510), GameScene::TimeScore(fFirst));
     EXPECT_EQ(PrefsManager::GetLevelBestStar(510), nStars);

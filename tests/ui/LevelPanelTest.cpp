@@ -25,7 +25,7 @@ LevelSlot& Slot(int nLevel) {
 // The entry of objStars shown, as a star count; 0 when none is.
 int StarsShown(const LevelSlot& slot) {
     int nShown = 0;
-    for (int i = 0; i < LevelSlot::MAX_STARS; ++i) {
+    for (int i = 0; i < StarScale::MAX_STARS; ++i) {
         if (Shown(slot.objStars[static_cast<std::size_t>(i)].Get())) {
             EXPECT_EQ(nShown, 0) << "more than one star picture";
             nShown = i + 1;

@@ -8,6 +8,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
 #include "modes/GameScene.h"
+#include "tables/StarScale.h"
 #include "ui/UIBuilder.h"
 #include "ui/game/HudKit.h"
 #include "ui/game/RaceDash.h"
@@ -58,6 +59,7 @@ void GameHud::Build(GameScene& scene, GameObject& parent) {
     BuildClock(scene, root);
     BuildSpeed(scene, root);
     BuildStartPrompt(scene, root);
+    BuildProgress(scene, root);
     BuildItems(scene, root);
     BuildAdmin(scene, root);
 }
@@ -81,32 +83,36 @@ void GameHud::BuildHeaders(GameScene& scene, GameObject& root) {
 GameHud::Header GameHud::BuildHeader(GameObject& root, const char* name, const Color& titleColor,
                                      const char* firstCaption, const char* secondCaption) {
     Header header;
-    header.root = &UIBuilder::Node(name, root, {-620, 300});
+    header.root = &UIBuilder::Node(name, root, {-620, TOP_ROW_Y});
     GameObject& card = *header.root;
-    UIBuilder::Shape(card, "sprBack", ShapeKind::RoundedBox, {150, 0}, {330, 116},
-                     HudKit::kCardBack, 0);
-    header.title = UIBuilder::Label(card, "labelTitle", {12, 30}, {}, 34, titleColor, 10,
+    UIBuilder::Shape(card, "sprBack", ShapeKind::RoundedBox, {160, 0}, {340, 88}, HudKit::kCardBack,
+                     0);
+    header.title = UIBuilder::Label(card, "labelTitle", {14, 22}, {}, 30, titleColor, 10,
                                     UIBuilder::Shadow::Hard, Anchor::Left, true);
     const auto row = [&card](const char* caption, float y) {
-        UIBuilder::Label(card, "labelCaption", {12, y}, caption, 20, UIBuilder::kMuted, 10,
+        UIBuilder::Label(card, "labelCaption", {14, y}, caption, 18, UIBuilder::kMuted, 10,
                          UIBuilder::Shadow::Hard, Anchor::Left);
-        return UIBuilder::Label(card, "labelValue", {170, y}, {}, 24, Color::White(), 10,
+        return UIBuilder::Label(card, "labelValue", {170, y}, {}, 22, Color::White(), 10,
                                 UIBuilder::Shadow::Hard, Anchor::Left);
     };
-    header.first = row(firstCaption, -8);
-    header.second = row(secondCaption, -38);
+    header.first = row(firstCaption, -10);
+    header.second = row(secondCaption, -32);
     return header;
 }
 
 void GameHud::BuildClock(GameScene& scene, GameObject& root) {
-    const RaceDash::Clock clock = RaceDash::BuildClock(root, {0, 298});
+    const RaceDash::Clock clock = RaceDash::BuildClock(root, {0, TOP_ROW_Y});
     scene.labelRaceTime = clock.labelTime;
     scene.sprTimer = clock.sprBar;
     scene.labelTimer = clock.labelBar;
     // The items carried into this run, in the order chosen.
     scene.m_Item.gridItem =
-        RaceDash::BuildItemSlots(root, {182, 318}, kItemSlots, scene.m_Item.sprItems);
+        RaceDash::BuildItemSlots(root, {182, TOP_ROW_Y}, kItemSlots, scene.m_Item.sprItems);
     scene.objPauseBtn = &RaceDash::BuildPauseButton(root, scene.gameObject());
+}
+
+void GameHud::BuildProgress(GameScene& scene, GameObject& root) {
+    scene.m_Progress = RaceDash::BuildProgress(root, {-80, -334});
 }
 
 void GameHud::BuildSpeed(GameScene& scene, GameObject& root) {
@@ -114,7 +120,26 @@ void GameHud::BuildSpeed(GameScene& scene, GameObject& root) {
 }
 
 void GameHud::BuildStartPrompt(GameScene& scene, GameObject& root) {
-    scene.objGameStart = &RaceDash::BuildStartPrompt(root);
+    GameObject& prompt = RaceDash::BuildStartPrompt(root);
+    scene.objGameStart = &prompt;
+    // The stage's star times, read before the first press.
+    GameObject& card = UIBuilder::Node("objStarTimes", prompt, {0, -130});
+    const float fChip = 116.0f;
+    UIBuilder::Shape(card, "sprBack", ShapeKind::RoundedBox, {},
+                     {fChip * StarScale::MAX_STARS + 24, 96}, HudKit::kCardBack, 0);
+    for (int k = 0; k < StarScale::MAX_STARS; ++k) {
+        const float x = fChip * (static_cast<float>(k) - (StarScale::MAX_STARS - 1) * 0.5f);
+        std::string stars;
+        for (int i = 0; i <= k; ++i) stars += "\u2605";
+        UIBuilder::Label(card, "labelStars", {x, 20}, stars, 18, UIBuilder::kGold, 10,
+                         UIBuilder::Shadow::Hard, Anchor::Center, true);
+        scene.m_Level.labelStarTimes[static_cast<std::size_t>(k)] =
+            UIBuilder::Label(card, "labelStarTime", {x, -14}, {}, 26, Color::White(), 10,
+                             UIBuilder::Shadow::Hard, Anchor::Center, true);
+    }
+    UIBuilder::Label(card, "labelCaption", {0, -62}, "finish under these times for the stars", 18,
+                     UIBuilder::kMuted, 10, UIBuilder::Shadow::Hard);
+    scene.m_Level.objStarTimes = &card;
 }
 
 void GameHud::BuildItems(GameScene& scene, GameObject& root) {

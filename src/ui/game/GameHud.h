@@ -1,6 +1,7 @@
 // The level scene's screen during a run: the level or weekly header, the clock with its bar,
-// the speed, the carried items, the pause button, the start prompt, the item panel offered
-// before a retry and the admin tools. Built under its own UI root and wired to the scene's
+// the speed, the carried items, the pause button, the bar of the way to the finish, the
+// start prompt with the stage's star times, the item panel offered before a retry and the
+// admin tools. Built under its own UI root and wired to the scene's
 // fields and handlers.
 #pragma once
 
@@ -16,6 +17,8 @@ class GameScene;
 class GameHud {
   public:
     static constexpr int PANEL_DEPTH = 10;
+    // The height of the top row of cards; below it the stage is left clear.
+    static constexpr float TOP_ROW_Y = 310.0f;
 
     static void Build(GameScene& scene, engine::GameObject& parent);
 
@@ -35,6 +38,7 @@ class GameHud {
     static void BuildClock(GameScene& scene, engine::GameObject& root);
     static void BuildSpeed(GameScene& scene, engine::GameObject& root);
     static void BuildStartPrompt(GameScene& scene, engine::GameObject& root);
+    static void BuildProgress(GameScene& scene, engine::GameObject& root);
     static void BuildItems(GameScene& scene, engine::GameObject& root);
     static void BuildAdmin(GameScene& scene, engine::GameObject& root);
 };

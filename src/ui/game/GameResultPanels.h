@@ -1,7 +1,7 @@
-// The two panels that end a run of the level scene: the success panel (star bar, big star,
-// new-record mark, top speed, gold, retry / next / exit) and the retry panel (crash or
-// time-out mark, the weekly retry price, retry / exit), also shown while paused. Built hidden,
-// over the HUD, and wired to the scene's fields and handlers.
+// The two panels that end a run of the level scene: the success panel (star bar with each
+// star's time, the run's time and top speed, new-record mark, gold, retry / next / exit) and the
+// retry panel (crash or time-out mark, the weekly retry price, retry / exit), also shown while
+// paused. Built hidden, over the HUD, and wired to the scene's fields and handlers.
 #pragma once
 
 namespace engine {
@@ -13,8 +13,8 @@ class GameScene;
 class GameResultPanels {
   public:
     static constexpr int PANEL_DEPTH = 50;
-    // The star bar's width; each quarter is one star.
-    static constexpr float STAR_BAR_WIDTH = 440.0f;
+    // The star bar's width; each fifth is one star.
+    static constexpr float STAR_BAR_WIDTH = 500.0f;
 
     static void Build(GameScene& scene, engine::GameObject& parent);
 

@@ -1,5 +1,7 @@
 #include "ui/game/RaceDash.h"
 
+#include <algorithm>
+
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
@@ -19,8 +21,9 @@ namespace {
 
 constexpr Color kRevival = Color::Rgb(0xE5487A);
 constexpr Color kTimer = Color::Rgb(0x34B6C9);
-constexpr Vector2 kTimeBar{250, 16};
-constexpr Vector2 kPauseButton{76, 76};
+constexpr Vector2 kTimeBar{190, 14};
+constexpr Vector2 kPauseButton{64, 64};
+constexpr Vector2 kProgressTrack{560, 12};
 
 }  // namespace
 
@@ -28,14 +31,15 @@ RaceDash::Clock RaceDash::BuildClock(GameObject& root, Vector2 at) {
     Clock clock;
     clock.root = &UIBuilder::Node("Clock", root, at);
     GameObject& card = *clock.root;
-    UIBuilder::Shape(card, "sprBack", ShapeKind::RoundedBox, {}, {300, 120}, HudKit::kCardBack, 0);
-    clock.labelTime = UIBuilder::Label(card, "labelRaceTime", {0, 20}, "0.00", 52, Color::White(),
+    UIBuilder::Shape(card, "sprBack", ShapeKind::RoundedBox, {}, CLOCK_CARD, HudKit::kCardBack, 0);
+    clock.labelTime = UIBuilder::Label(card, "labelRaceTime", {0, 14}, "0.00", 44, Color::White(),
                                        10, UIBuilder::Shadow::Hard, Anchor::Center, true);
-    clock.sprBar = HudKit::FillBar(card, "sprTimeBar", {0, -22}, kTimeBar, UIBuilder::kGold, 6);
+    clock.sprBar = HudKit::FillBar(card, "sprTimeBar", {-34, -27}, kTimeBar, UIBuilder::kGold, 6);
     GameObject& bar = clock.sprBar->gameObject();
     UIBuilder::Shape(bar, "sprTrack", ShapeKind::RoundedBox, {}, kTimeBar, UIBuilder::kNight, 5);
-    clock.labelBar = UIBuilder::Label(bar, "labelTimeBar", {0, -22}, {}, 20, UIBuilder::kMuted, 10,
-                                      UIBuilder::Shadow::Hard);
+    // The seconds left, beside the bar.
+    clock.labelBar = UIBuilder::Label(bar, "labelTimeBar", {kTimeBar.x / 2 + 40, 0}, {}, 18,
+                                      UIBuilder::kMuted, 10, UIBuilder::Shadow::Hard);
     return clock;
 }
 
@@ -87,7 +91,34 @@ engine::UIGrid* RaceDash::BuildItemSlots(GameObject& root, Vector2 at, int nSlot
 }
 
 GameObject& RaceDash::BuildPauseButton(GameObject& root, GameObject& receiver) {
-    return HudKit::FlatButton(root, "objPauseBtn", {584, 306}, kPauseButton, UIBuilder::kPanelLight,
+    return HudKit::FlatButton(root, "objPauseBtn", {596, 316}, kPauseButton, UIBuilder::kPanelLight,
                               "II", receiver, "OnClickTogglePause")
         ->gameObject();
+}
+
+GameScene::cProgress RaceDash::BuildProgress(GameObject& root, Vector2 at) {
+    GameScene::cProgress progress;
+    GameObject& node = UIBuilder::Node("Progress", root, at);
+    UIBuilder::Shape(node, "sprBack", ShapeKind::RoundedBox, {0, 0},
+                     {kProgressTrack.x + 80, kProgressTrack.y + 22}, HudKit::kCardBack, 0);
+    UIBuilder::Shape(node, "sprTrack", ShapeKind::RoundedBox, {}, kProgressTrack, UIBuilder::kNight,
+                     5);
+    progress.sprFill =
+        HudKit::FillBar(node, "sprProgress", {}, kProgressTrack, UIBuilder::kGreen, 6);
+    progress.sprFill->FillAmount(0.0f);
+    UIBuilder::Label(node, "labelFinish", {kProgressTrack.x / 2 + 22, 1}, "\u2691", 24,
+                     Color::White(), 8, UIBuilder::Shadow::Hard, Anchor::Center, true);
+    // The creature's place on the way, at the end of the fill.
+    progress.objMark = &UIBuilder::Shape(node, "sprMark", ShapeKind::Circle,
+                                         {-kProgressTrack.x / 2, 0}, {22, 22}, Color::White(), 7)
+                            ->gameObject();
+    return progress;
+}
+
+void RaceDash::ShowProgress(const GameScene::cProgress& progress, float fDone) {
+    fDone = std::clamp(fDone, 0.0f, 1.0f);
+    if (engine::UISprite* fill = progress.sprFill.Get()) fill->FillAmount(fDone);
+    if (GameObject* mark = progress.objMark.Get()) {
+        mark->transform().LocalPosition({kProgressTrack.x * (fDone - 0.5f), 0.0f, 0.0f});
+    }
 }

@@ -1,6 +1,7 @@
-// The pieces of a race's screen that both play scenes show: the clock card with the bar of
-// time left, the speed card, the start prompt, the row of carried items and the pause
-// button. Each scene places them and wires them to its own fields.
+// The pieces of a race's screen that the play scenes show: the clock card with the bar of
+// time left, the speed card, the start prompt, the row of carried items, the pause button
+// and the bar of the way to the finish. Each scene places them and wires them to its own
+// fields.
 #pragma once
 
 #include <array>
@@ -25,6 +26,8 @@ class RaceDash {
         engine::UILabel* labelBar = nullptr;
     };
 
+    static constexpr engine::Vector2 CLOCK_CARD{280, 96};
+
     static Clock BuildClock(engine::GameObject& root, engine::Vector2 at);
     static engine::UILabel* BuildSpeed(engine::GameObject& root, engine::Vector2 at);
     // Shown until the first press of a run.
@@ -36,4 +39,7 @@ class RaceDash {
                                           std::vector<GameScene::cItemSlot>& slots);
     static engine::GameObject& BuildPauseButton(engine::GameObject& root,
                                                 engine::GameObject& receiver);
+    static GameScene::cProgress BuildProgress(engine::GameObject& root, engine::Vector2 at);
+    // fDone: the share of the way behind the creature, 0 at the start and 1 at the finish.
+    static void ShowProgress(const GameScene::cProgress& progress, float fDone);
 };
