@@ -2,8 +2,8 @@
 
 #include "autopilot/HeadlessLevel.h"
 #include "modes/GameSettings.h"
+#include "tables/StarScale.h"
 #include "tables/tbStage.h"
-#include "ui/LevelSlot.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ std::optional<StageSweep> RhythmSweep::Measure(int nLevel, const std::vector<Rhy
         ++sweep.nTried;
         if (!outcome.bFinished) continue;
         ++sweep.nFinished;
-        if (outcome.nStars >= LevelSlot::MAX_STARS) ++sweep.nFiveStar;
+        if (outcome.nStars >= StarScale::MAX_STARS) ++sweep.nFiveStar;
     }
     return sweep;
 }
