@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/SoundManager.h"
+#include "creature/CharLook.h"
 #include "creature/EffectArt.h"
 #include "creature/EffectPlayer.h"
 #include "creature/RopeDebris.h"
@@ -32,26 +33,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
-
-// Colours that tell the characters apart: body, limbs, eyes and band, rope.
-struct Look {
-    Color body;
-    Color limb;
-    Color accent;
-    Color rope;
-};
-
-constexpr std::array<Look, TEKKO_CHAR_COUNT> kLooks = {{
-    {Color::Rgb(0x9AA5B1), Color::Rgb(0x6E7A87), Color::Rgb(0x2E3440), Color::Rgb(0xF2E6C9)},
-    {Color::Rgb(0x6FAF4E), Color::Rgb(0x4E8A36), Color::Rgb(0x1F3A14), Color::Rgb(0xE9F5C9)},
-    {Color::Rgb(0xC7E05A), Color::Rgb(0x93B23A), Color::Rgb(0x3B4A12), Color::Rgb(0xFFF3B0)},
-    {Color::Rgb(0xF2873A), Color::Rgb(0xC4602A), Color::Rgb(0x4A1E08), Color::Rgb(0xFFD9A8)},
-    {Color::Rgb(0xE6EEF8), Color::Rgb(0xB9C8DC), Color::Rgb(0x3A4E6E), Color::Rgb(0xFFFFFF)},
-    {Color::Rgb(0xD9B43A), Color::Rgb(0x8C7A4A), Color::Rgb(0x2C2C2C), Color::Rgb(0xD0D0D0)},
-    {Color::Rgb(0x8E6CC8), Color::Rgb(0x6A4CA0), Color::Rgb(0x22143A), Color::Rgb(0xE8D8FF)},
-    {Color::Rgb(0xE2474B), Color::Rgb(0xB0343A), Color::Rgb(0x3A0C0E), Color::Rgb(0xFFE08A)},
-    {Color::Rgb(0x3C3A4A), Color::Rgb(0x2A2834), Color::Rgb(0xE8E2D0), Color::Rgb(0xC9C2B0)},
-}};
 
 // The ragdoll, in the creature's own space: its place is the feet of a character of standing
 // height 0 (a taller one has longer legs), the main body above them.
@@ -91,9 +72,20 @@ constexpr float kPartAngularDrag = 0.6f;
 constexpr float kSpringFrequency = 0.9f;
 constexpr float kSpringDamping = 0.3f;
 
-constexpr float kRopeWidth = 0.06f;
+// The drawing is larger than the bodies it follows, so that the creature reads at a glance
+// in the stage's wide view (about 48 pixels tall on the 1280 x 720 screen); the bodies keep
+// their size. Each outline ring is kInkWidth wide.
+constexpr float kDrawScale = 1.3f;
+constexpr float kInkWidth = 0.08f;
 
-// Drawn over the stage; the far limbs behind the body, the near ones in front.
+// Solid and over three pixels wide on the reference screen.
+constexpr float kRopeWidth = 0.16f;
+constexpr Color kRopeColor = Color::Rgb(0xFFE9B0);
+
+// Drawn over the stage; the outlines behind the whole creature, the far limbs behind the
+// body, the near ones in front.
+constexpr int kOrderHalo = 5;
+constexpr int kOrderInk = 6;
 constexpr int kOrderRope = 8;
 constexpr int kOrderFar = 9;
 constexpr int kOrderBody = 10;
@@ -151,6 +143,25 @@ GameObject& Part(GameObject& root, const std::string& name, Vector3 position, fl
     return part;
 }
 
+// A part's picture, drawn kDrawScale times its body's size, with its two outline rings.
+void DrawPart(GameObject& part, engine::ShapeKind shape, Vector2 size, const Color& fill,
+              int order) {
+    const Vector2 drawn = size * kDrawScale;
+    AddShapeSprite(part, shape, drawn, fill, order);
+    const Vector2 ring{2.0f * kInkWidth, 2.0f * kInkWidth};
+    AddShapeSprite(engine::NewObject("Ink", &part), shape, drawn + ring, CharLook::kInk, kOrderInk);
+    AddShapeSprite(engine::NewObject("Halo", &part), shape, drawn + ring * 2.0f, CharLook::kHalo,
+                   kOrderHalo);
+}
+
+// A detail on a part (eye, belly, mark), at a place and size in body units.
+void DrawDetail(GameObject& part, const char* name, engine::ShapeKind shape, Vector2 at,
+                Vector2 size, const Color& color, int order) {
+    GameObject& detail = engine::NewObject(name, &part);
+    detail.transform().LocalPosition({at.x * kDrawScale, at.y * kDrawScale, 0.0f});
+    AddShapeSprite(detail, shape, size * kDrawScale, color, order);
+}
+
 GameObject& Fx(GameObject& root, const std::string& name, Vector3 at,
                const engine::ParticleSettings& settings, float rotation = 0.0f) {
     GameObject& fx = engine::NewObject(name, &root);
@@ -198,7 +209,7 @@ GameObject& PlacePart(GameObject& root, const engine::AnimatorState& stand, cons
     return Part(root, name, {}, 0.0f);
 }
 
-void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeight) {
+void BuildRagdoll(GameObject& root, Tekko& tekko, const CharLook& look, float fHeight) {
     root.Tag("Player");
     root.Layer(TekkoLayer());
     engine::Rigidbody2D* main = Body(root, kBodyMass, kBodyDrag, kBodyAngularDrag);
@@ -207,12 +218,10 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
     torso->Offset(kBodyCentre);
     GameObject& torsoLook = engine::NewObject("Look", &root);
     torsoLook.transform().LocalPosition({kBodyCentre.x, kBodyCentre.y, 0.0f});
-    AddShapeSprite(torsoLook, engine::ShapeKind::Circle, {2 * kBodyRadius, 2 * kBodyRadius},
-                   look.body, kOrderBody);
-    GameObject& band = engine::NewObject("Band", &torsoLook);
-    band.transform().LocalPosition({0.0f, -0.12f, 0.0f});
-    AddShapeSprite(band, engine::ShapeKind::RoundedBox, {0.78f, 0.12f}, look.accent,
-                   kOrderBody + 1);
+    DrawPart(torsoLook, engine::ShapeKind::Circle, {2 * kBodyRadius, 2 * kBodyRadius}, look.body,
+             kOrderBody);
+    DrawDetail(torsoLook, "Belly", engine::ShapeKind::Circle, {0.04f, -0.08f}, {0.5f, 0.46f},
+               look.belly, kOrderBody + 1);
 
     const engine::AnimatorState stand = PoseState(kStand, fHeight);
 
@@ -220,14 +229,16 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
     tekko.rigidParts.emplace_back(Body(head, kHeadMass, kPartDrag, kPartAngularDrag));
     head.AddComponent<engine::CircleCollider2D>()->Radius(kHeadRadius);
     Hinge(head, main, {0.0f, kNeck.y - head.transform().LocalPosition().y}, -25.0f, 25.0f);
-    AddShapeSprite(head, engine::ShapeKind::Circle, {2 * kHeadRadius, 2 * kHeadRadius}, look.body,
-                   kOrderBody + 2);
-    GameObject& eye = engine::NewObject("Eye", &head);
-    eye.transform().LocalPosition({0.13f, 0.05f, 0.0f});
-    AddShapeSprite(eye, engine::ShapeKind::Circle, {0.16f, 0.16f}, Color::White(), kOrderBody + 3);
-    GameObject& pupil = engine::NewObject("Pupil", &eye);
-    pupil.transform().LocalPosition({0.03f, 0.0f, 0.0f});
-    AddShapeSprite(pupil, engine::ShapeKind::Circle, {0.08f, 0.08f}, look.accent, kOrderBody + 4);
+    DrawPart(head, engine::ShapeKind::Circle, {2 * kHeadRadius, 2 * kHeadRadius}, look.body,
+             kOrderBody + 2);
+    DrawDetail(head, "Eye", engine::ShapeKind::Circle, {0.12f, 0.04f}, {0.17f, 0.2f},
+               Color::White(), kOrderBody + 3);
+    DrawDetail(head, "Pupil", engine::ShapeKind::Circle, {0.15f, 0.03f}, {0.08f, 0.1f},
+               CharLook::kDark, kOrderBody + 4);
+    if (look.mark) {
+        DrawDetail(head, "Mark", *look.mark, {0.0f, kHeadRadius}, {0.22f, 0.22f}, look.markColor,
+                   kOrderBody + 1);
+    }
 
     for (int i = 0; i < 2; ++i) {
         const int order = i == 0 ? kOrderFar : kOrderNear;
@@ -236,8 +247,8 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
         tekko.rigidParts.emplace_back(armBody);
         arm.AddComponent<engine::BoxCollider2D>()->Size({kArmWidth, kArmLength});
         Hinge(arm, main, {0.0f, 0.5f * kArmLength}, 0.0f, 0.0f);
-        AddShapeSprite(arm, engine::ShapeKind::RoundedBox, {kArmWidth, kArmLength}, look.limb,
-                       order);
+        DrawPart(arm, engine::ShapeKind::RoundedBox, {kArmWidth, kArmLength}, CharLook::kDark,
+                 order);
 
         GameObject& hand = PlacePart(root, stand, i == 0 ? "Hand_0" : "Hand_1");
         tekko.rigidParts.emplace_back(Body(hand, kHandMass, kPartDrag, kPartAngularDrag));
@@ -247,8 +258,8 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
         pull->Frequency(kSpringFrequency);
         pull->DampingRatio(kSpringDamping);
         pull->Enabled(false);
-        AddShapeSprite(hand, engine::ShapeKind::Circle, {2 * kHandRadius, 2 * kHandRadius},
-                       look.accent, order + 1);
+        DrawPart(hand, engine::ShapeKind::Circle, {2 * kHandRadius, 2 * kHandRadius}, look.belly,
+                 order + 1);
         tekko.transHands[i] = &hand;
 
         const float legLength = kLegLength + fHeight;
@@ -256,8 +267,8 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
         tekko.rigidParts.emplace_back(Body(leg, kLegMass, kPartDrag, kPartAngularDrag));
         leg.AddComponent<engine::BoxCollider2D>()->Size({kLegWidth, legLength});
         Hinge(leg, main, {0.0f, 0.5f * legLength}, -60.0f, 100.0f);
-        AddShapeSprite(leg, engine::ShapeKind::RoundedBox, {kLegWidth, legLength}, look.limb,
-                       order);
+        DrawPart(leg, engine::ShapeKind::RoundedBox, {kLegWidth, legLength}, CharLook::kDark,
+                 order);
     }
 
     auto* animator = root.AddComponent<engine::Animator>();
@@ -268,12 +279,12 @@ void BuildRagdoll(GameObject& root, Tekko& tekko, const Look& look, float fHeigh
     animator->AddTransition({"GrapRope", "", "GrapRope"});
 }
 
-void BuildRope(GameObject& root, Tekko& tekko, const Look& look) {
+void BuildRope(GameObject& root, Tekko& tekko) {
     GameObject& rope = engine::NewObject("Rope", &root);
     auto* line = rope.AddComponent<engine::LineRenderer>();
     line->PositionCount(2);
     line->Width(kRopeWidth, kRopeWidth);
-    line->Colors(look.rope, look.rope);
+    line->Colors(kRopeColor, kRopeColor);
     line->SortingOrder(kOrderRope);
     line->Enabled(false);
     tekko.m_Rope.lineRope = line;
@@ -290,7 +301,7 @@ engine::ParticleSettings Stream(engine::ParticleSettings settings, float fPerSec
     return settings;
 }
 
-void BuildEffects(GameObject& root, Tekko& tekko, const Look& look) {
+void BuildEffects(GameObject& root, Tekko& tekko, const CharLook& look) {
     const Vector3 centre{kBodyCentre.x, kBodyCentre.y, 0.0f};
     // Streaks left behind, pointing backwards.
     tekko.m_Fx.objSpeed = &Fx(root, "FxSpeed", centre,
@@ -333,12 +344,14 @@ void BuildEffects(GameObject& root, Tekko& tekko, const Look& look) {
                               .endSize = 0.05f,
                               .gravity = 4.0f,
                               .startColor = look.body,
-                              .endColor = look.accent.WithAlpha(0.0f)});
+                              .endColor = look.belly.WithAlpha(0.0f)});
 }
 
+// Where the rope holds: a light dot in a dark ring, findable on any ground or sky.
 void BuildGrapMark(GameObject& root) {
-    AddShapeSprite(root, engine::ShapeKind::Circle, {0.28f, 0.28f}, Color::White().WithAlpha(0.85f),
-                   kOrderRope);
+    AddShapeSprite(root, engine::ShapeKind::Circle, {0.62f, 0.62f}, CharLook::kInk, kOrderRope);
+    AddShapeSprite(engine::NewObject("Dot", &root), engine::ShapeKind::Circle, {0.38f, 0.38f},
+                   kRopeColor, kOrderRope + 1);
     AddParticles(root,
                  {.burstCount = 10,
                   .lifetime = 0.35f,
@@ -348,7 +361,7 @@ void BuildGrapMark(GameObject& root) {
                   .endSize = 0.0f,
                   .startColor = Color::Rgb(0xFFF6C0),
                   .endColor = Color::Rgb(0xFFB040, 0.0f)},
-                 kOrderRope + 1);
+                 kOrderRope + 2);
 }
 
 void BuildGrapRope(GameObject& root) {
@@ -381,13 +394,13 @@ void BuildGrapRope(GameObject& root) {
 }  // namespace
 
 void BuildTekkoBody(GameObject& root, int nCharNo) {
-    const int nIndex = std::clamp(nCharNo, 1, TEKKO_CHAR_COUNT) - 1;
-    const Look& look = kLooks[nIndex];
+    const auto pChar = TableManager::instance()->GetTbChar(nCharNo);
+    const CharLook look = CharLook::Of(pChar ? pChar->szImage : std::string{});
     // The legs follow the character's standing height, read once the tables are in.
     const float fHeight = TableManager::instance()->GetTbCharHeight(nCharNo);
     auto* tekko = root.AddComponent<Tekko>();
     BuildRagdoll(root, *tekko, look, fHeight);
-    BuildRope(root, *tekko, look);
+    BuildRope(root, *tekko);
     BuildEffects(root, *tekko, look);
 }
 

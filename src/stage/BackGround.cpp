@@ -37,7 +37,7 @@ void BackGround::Init(engine::GameObject& parent, int nLayer, int nColumn, int n
     engine::GameObject& tile = engine::NewObject("BackGroundCount", &parent);
     auto* renderer = tile.AddComponent<engine::SpriteRenderer>();
     renderer->Sprite(layer.mySprite);
-    if (!layer.mySprite.Valid()) renderer->Size(layer.size);
+    renderer->Size(layer.size);
     renderer->Color(layer.color);
     renderer->SortingLayerName(layer.layerName);
     renderer->SortingOrder(layer.orderInLayer);

@@ -11,7 +11,7 @@
 class BackGroundLayer {
   public:
     engine::Sprite mySprite;
-    // Tile size in world units when the sprite has no picture of its own (a tinted box).
+    // Tile size in world units; the picture is drawn to it (a tinted box without a picture).
     engine::Vector2 size{40.0f, 20.0f};
     engine::Color color = engine::Color::White();
     std::string layerName = "Default";

@@ -4,16 +4,27 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/RenderWorld.h"
 #include "stage/BackGround.h"
-#include "stage/ThemePalette.h"
+#include "stage/BackdropArt.h"
 
 namespace {
 
-BackGroundLayer Layer(engine::Vector2 size, engine::Color color, int order, float px, float py,
+using Art = BackdropArt::eLayer;
+
+// Pixels a world unit of the painted layers: soft scenery far behind the stage.
+constexpr float kPixelsPerUnit = 16.0f;
+
+BackGroundLayer Layer(int nThema, Art art, engine::Vector2 size, int order, float px, float py,
                       float dx = 0.0f, float dy = 0.0f) {
     BackGroundLayer layer;
+    const int width = static_cast<int>(size.x * kPixelsPerUnit);
+    const int height = static_cast<int>(size.y * kPixelsPerUnit);
+    layer.mySprite = engine::RenderWorld::Get().Painted(
+        fmt::format("BackGround_{}_{}", nThema, static_cast<int>(art)), width, height,
+        kPixelsPerUnit,
+        [nThema, art](engine::Image& image) { BackdropArt::Paint(image, nThema, art); });
     layer.size = size;
-    layer.color = color;
     layer.orderInLayer = order;
     layer.parallaxSpeedX = px;
     layer.parallaxSpeedY = py;
@@ -24,21 +35,15 @@ BackGroundLayer Layer(engine::Vector2 size, engine::Color color, int order, floa
 
 void Build(engine::GameObject& root, int nThema) {
     root.Name(fmt::format("BackGround_{}", nThema));
-    const ThemePalette& palette = ThemePalette::Of(nThema);
     auto* background = root.AddComponent<BackGround>();
     std::vector<BackGroundLayer>& layers = background->paramBackGround;
-    // The sky keeps to the screen; the hills and the near row lag behind more and less.
-    layers.push_back(Layer({90, 60}, palette.sky, -100, 1.0f, 1.0f));
-    layers.push_back(Layer({70, 14}, palette.hills.WithAlpha(0.6f), -90, 0.8f, 0.9f));
-    layers.push_back(Layer({50, 8}, palette.hills, -80, 0.5f, 0.7f));
-    if (nThema == 4) {
-        layers.push_back(Layer({30, 40}, palette.accent.WithAlpha(0.15f), -85, 0.9f, 0.9f, 0.0f,
-                               0.4f));  // rising water light
-    } else if (nThema != 3) {
-        layers.push_back(Layer({45, 6}, palette.skyHorizon.WithAlpha(0.7f), -95, 0.9f, 0.95f,
-                               -0.6f));  // clouds
-    }
-    background->nineImage = nThema == 4;
+    // The sky keeps to the screen; the light layer (clouds, stars, the sea's light) drifts
+    // slowly by, the far and the near scenery lag behind more and less.
+    layers.push_back(Layer(nThema, Art::Sky, {90, 60}, -100, 1.0f, 1.0f));
+    layers.push_back(
+        Layer(nThema, Art::Light, {90, 24}, -95, 0.95f, 0.95f, nThema == 3 ? 0.0f : -0.4f));
+    layers.push_back(Layer(nThema, Art::Far, {72, 20}, -90, 0.8f, 0.9f));
+    layers.push_back(Layer(nThema, Art::Near, {56, 16}, -80, 0.5f, 0.7f));
     background->CreateBackGround();
 }
 

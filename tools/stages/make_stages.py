@@ -21,6 +21,14 @@ PALETTE = {
     3: ("#4A4F63", "#8A91A8", "#FFE84A", "#2C3656"),
     4: ("#C9B27A", "#E6D49C", "#A8FFF4", "#0B5566"),
 }
+# The looks that tell what a thing does, the same on every theme (see tools/art/make_textures.py):
+# everything that kills wears the hazard stripes with a dark ink line, every surface the rope
+# fastens to the hold grating, every bounce pad the bounce pink with a white top.
+HAZARD_TEXTURE = "Sprites/Stage/Hazard"
+HOLD_TEXTURE = "Sprites/Stage/Hold"
+HAZARD_INK = "#111111"
+BOUNCE_COLOR = "#FF5FA8"
+BOUNCE_TOP = "#FFE6F2"
 BLOCKS_PER_THEME = 13  # slot 1 is the start block, slots 2..13 span grades 0..8
 CEILING = 15.0         # height of the hookable ceiling above the left join
 BLOCK = 40.0
@@ -50,7 +58,14 @@ def end_height(theme, slot, rnd):
     return rnd.choice([-2.0, 0.0, 2.0])
 
 
-def mesh(name, points, color, layer=None, tag=None, position=None, rim=True, extra=""):
+def ground_texture(theme):
+    return "Sprites/Stage/Ground_%d" % theme
+
+
+def mesh(name, points, color, layer=None, tag=None, position=None, rim=True, extra="",
+         texture=None):
+    if texture is None:
+        texture = HOLD_TEXTURE if layer == "Grap" else None
     attrs = ' name="%s"' % name
     if tag:
         attrs += ' tag="%s"' % tag
@@ -62,8 +77,43 @@ def mesh(name, points, color, layer=None, tag=None, position=None, rim=True, ext
         '  <Object%s>\n'
         '    <MeshGenerator points="%s" generateRim="%s" rimWidth="0.5" collider="polygon"/>\n'
         '    <MeshFilter/>\n'
-        '    <MeshRenderer color="%s"/>\n%s'
-        '  </Object>\n' % (attrs, pts(points), "true" if rim else "false", color, extra))
+        '    <MeshRenderer color="%s"%s/>\n%s'
+        '  </Object>\n' % (attrs, pts(points), "true" if rim else "false", color,
+                           ' texture="%s"' % texture if texture else "", extra))
+
+
+def hazard_look(points, indent="    ", order=1):
+    """The stripes over an outline (counter-clockwise), inked round; no collider of its own."""
+    ring = list(points) + [points[0]]
+    return ('%s<MeshGenerator points="%s"/>\n'
+            '%s<MeshFilter/>\n'
+            '%s<MeshRenderer texture="%s" sortingOrder="%d"/>\n'
+            '%s<LineRenderer points="%s" worldSpace="false" widths="0.14" color="%s"'
+            ' sortingOrder="%d"/>\n' % (indent, pts(points), indent, indent, HAZARD_TEXTURE, order,
+                                        indent, pts(ring), HAZARD_INK, order + 1))
+
+
+def spikes_outline(w, h, teeth):
+    """A row of teeth over a w x h box centred on the origin, counter-clockwise."""
+    out = [(-w / 2, -h / 2), (w / 2, -h / 2)]
+    step = w / teeth
+    for i in range(teeth, 0, -1):
+        x = -w / 2 + i * step
+        out += [(x, -h / 2 + 0.3 * h)] if i < teeth else []
+        out.append((round(x - step / 2, 2) + 0.0, h / 2))  # + 0.0: no "-0" in the file
+    return out
+
+
+def saw_outline(radius, teeth):
+    """A saw blade: teeth leaning one way round, counter-clockwise."""
+    out = []
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth
+        b = a + 2 * math.pi / teeth * 0.7
+        out.append((round(radius * 0.72 * math.cos(a), 2) + 0.0,
+                    round(radius * 0.72 * math.sin(a), 2) + 0.0))
+        out.append((radius * math.cos(b), radius * math.sin(b)))
+    return out
 
 
 def box(x, y, w, h):
@@ -151,16 +201,16 @@ def glass(x, top):
         '  </Object>\n' % (fmt(x), fmt(top - 4.5)))
 
 
-def moving_body(attrs, collider, sprite, tween=None):
+def moving_body(attrs, collider, look, tween=None):
     """The part a mover carries: kinematic, so that moving it each step is cheap."""
     return ('    <Object name="Body"%s>\n'
             '      <Rigidbody2D bodyType="Kinematic"/>\n'
             '      %s\n'
-            '      %s sortingOrder="1"/>\n%s'
-            '    </Object>\n' % (attrs, collider, sprite, '      %s\n' % tween if tween else ""))
+            '%s%s'
+            '    </Object>\n' % (attrs, collider, look, '      %s\n' % tween if tween else ""))
 
 
-def mover(theme, layout, top, accent):
+def mover(theme, layout, top, rim):
     """A part that runs to and fro over the pit: a hold for the rope on the first themes, a saw
     on the factory theme, a jelly that throws the creature back under the sea."""
     a, b = layout.pit
@@ -168,18 +218,20 @@ def mover(theme, layout, top, accent):
     if theme in (1, 2):
         ends = ((a - 2, top - 4), (b + 2, top - 4))
         body = moving_body(' layer="Grap"', '<BoxCollider2D size="4 0.8"/>',
-                           '<SpriteRenderer shape="RoundedBox" color="%s" size="4 0.8"' % accent)
+                           '      <SpriteRenderer shape="RoundedBox" color="%s" size="4 0.8"'
+                           ' sortingOrder="1"/>\n' % rim)
         speed = 30
     elif theme == 3:
         ends = ((mid, -6), (mid, layout.floor(mid) + 1))
         body = moving_body(' tag="DeadZone"', '<CircleCollider2D radius="1.1"/>',
-                           '<SpriteRenderer shape="Diamond" color="#C0C0C0" size="2.4 2.4"',
+                           hazard_look(saw_outline(1.2, 8), "      "),
                            '<TweenRotation from="0" to="-360" duration="0.6" style="Loop"/>')
         speed = 40
     else:
         ends = ((mid, -6), (mid, layout.floor(mid) + 2))
         body = moving_body(' tag="Bounce"', '<CircleCollider2D radius="0.9" bounciness="0.8"/>',
-                           '<SpriteRenderer shape="Circle" color="%s" size="2 1.6"' % accent,
+                           '      <SpriteRenderer shape="Circle" color="%s" size="2 1.6"'
+                           ' sortingOrder="1"/>\n' % BOUNCE_COLOR,
                            '<TweenScale from="1 1" to="1.15 0.85" duration="0.5"'
                            ' style="PingPong"/>')
         speed = 25
@@ -299,17 +351,19 @@ def block_xml(theme, slot, rnd):
         b = a + 4.0 + grade * 0.9
         layout = Layout(end, (a, b))
         mid = end * a / BLOCK
-        parts.append(mesh("Ground", [(0, -10), (a, -10), (a, mid), (0, 0)], ground))
+        parts.append(mesh("Ground", [(0, -10), (a, -10), (a, mid), (0, 0)], ground,
+                          texture=ground_texture(theme)))
         mid_b = end * b / BLOCK
         parts.append(mesh("GroundFar", [(b, -10), (BLOCK, -10), (BLOCK, end), (b, mid_b)],
-                          ground))
+                          ground, texture=ground_texture(theme)))
         parts.append(
             '  <Object name="DeadZone" tag="DeadZone" position="%s -8">\n'
-            '    <BoxCollider2D size="%s 2" isTrigger="true"/>\n'
-            '    <SpriteRenderer shape="Box" color="%s" size="%s 2"/>\n'
-            '  </Object>\n' % (fmt((a + b) / 2), fmt(b - a), dark, fmt(b - a)))
+            '    <BoxCollider2D size="%s 2" isTrigger="true"/>\n%s'
+            '  </Object>\n' % (fmt((a + b) / 2), fmt(b - a),
+                               hazard_look(box(-(b - a) / 2, -1, b - a, 2))))
     else:
-        parts.append(mesh("Ground", [(0, -10), (BLOCK, -10), (BLOCK, end), (0, 0)], ground))
+        parts.append(mesh("Ground", [(0, -10), (BLOCK, -10), (BLOCK, end), (0, 0)], ground,
+                          texture=ground_texture(theme)))
     # Hookable ceiling: whole over easy blocks, beams with gaps over harder ones.
     top = CEILING
     if grade <= 1 or plain:
@@ -333,9 +387,8 @@ def block_xml(theme, slot, rnd):
             x = layout.pit[1] + 2.0
         parts.append(
             '  <Object name="Spikes" tag="DeadZone" position="%s %s" active="false">\n'
-            '    <BoxCollider2D size="2 1" isTrigger="true"/>\n'
-            '    <SpriteRenderer shape="Triangle" color="#C0C0C0" size="2 1" sortingOrder="1"/>\n'
-            '  </Object>\n' % (fmt(x), fmt(layout.floor(x) + 0.5)))
+            '    <BoxCollider2D size="2 1" isTrigger="true"/>\n%s'
+            '  </Object>\n' % (fmt(x), fmt(layout.floor(x) + 0.5), hazard_look(spikes_outline(2, 1, 3))))
         traps.append("Spikes")
     # The second trap: rocks or gears falling across the pit.
     if theme in FALLERS and slot in DROPPER_SLOTS:
@@ -347,7 +400,10 @@ def block_xml(theme, slot, rnd):
             '  <Object name="Bounce" tag="Bounce" position="6 %s">\n'
             '    <BoxCollider2D size="3 0.6" bounciness="1"/>\n'
             '    <SpriteRenderer shape="RoundedBox" color="%s" size="3 0.6"/>\n'
-            '  </Object>\n' % (fmt(layout.floor(6) + 0.3), accent))
+            '    <Object name="Top" position="0 0.15">\n'
+            '      <SpriteRenderer shape="RoundedBox" color="%s" size="2.6 0.18" sortingOrder="1"/>\n'
+            '    </Object>\n'
+            '  </Object>\n' % (fmt(layout.floor(6) + 0.3), BOUNCE_COLOR, BOUNCE_TOP))
     if not plain:
         if slot in WALL_SLOTS:
             parts.append(wall(layout, 24.0, 2.5 if theme == 1 else 3.5, dark))
@@ -361,7 +417,7 @@ def block_xml(theme, slot, rnd):
             parts.append(glass(gaps[0], top + layout.floor(gaps[0])))
         if slot in MOVER_SLOTS and layout.pit:
             over_pit = top + layout.floor(sum(layout.pit) / 2)
-            parts.append(mover(theme, layout, over_pit, accent))
+            parts.append(mover(theme, layout, over_pit, rim))
         if slot in FISH_SLOTS and theme == 4 and layout.pit:
             parts.append(fish_catapult(layout))
         if slot in CRUMBLE_SLOTS and theme == 2 and layout.pit:
@@ -377,13 +433,14 @@ def block_xml(theme, slot, rnd):
             '    <MeshGenerator points="4 %s; 36 %s; 36 %s; 4 %s" collider="polygon" rail="true"\n'
             '                   electric="true"/>\n'
             '    <MeshFilter/>\n'
-            '    <MeshRenderer color="#808080"/>\n'
-            '    <LineRenderer worldSpace="false" widths="0.1" color="#404040"/>\n'
+            '    <MeshRenderer texture="%s"/>\n'
+            '    <LineRenderer worldSpace="false" widths="0.14" color="%s"/>\n'
             '    <Object name="Electric" tag="Electric" active="false">\n'
             '      <LineRenderer worldSpace="false" widths="0.15" color="#66CCFF"/>\n'
             '    </Object>\n'
             '  </Object>\n' % (fmt(top - 2.5), fmt(end * 0.1), fmt(end * 0.9),
-                                fmt(end * 0.9 + 0.3), fmt(end * 0.1 + 0.3)))
+                                fmt(end * 0.9 + 0.3), fmt(end * 0.1 + 0.3), HAZARD_TEXTURE,
+                                HAZARD_INK))
     # Water on the underwater theme.
     if theme == 4:
         parts.append(
@@ -535,21 +592,23 @@ JUMP_DROP = 4.0    # how far the floor after a run-up lies under it
 JUMP_END_X = 15.0  # local x in the last block of a jump map: where the finish line stands
 
 
-def ground(color, x0=0.0, x1=BLOCK, y=0.0, name="Ground", tag=None, depth=10.0):
-    return mesh(name, [(x0, y - depth), (x1, y - depth), (x1, y), (x0, y)], color, tag=tag)
+def ground(color, x0=0.0, x1=BLOCK, y=0.0, name="Ground", tag=None, depth=10.0, texture=None):
+    return mesh(name, [(x0, y - depth), (x1, y - depth), (x1, y), (x0, y)], color, tag=tag,
+                texture=texture)
 
 
 def run_up_block(name, theme, band):
     """A plain block of floor under a whole ceiling."""
     ground_color, rim, accent, dark = PALETTE[theme]
-    return (name, quest_block(name, 0, [ground(ground_color), ceiling(0, BLOCK, rim)], band))
+    return (name, quest_block(name, 0, [ground(ground_color, texture=ground_texture(theme)),
+                                                  ceiling(0, BLOCK, rim)], band))
 
 
 def goal_floor(theme, y, extra=()):
     """The block's floor at y, lying there as the goal: a mat and the trigger on it."""
     ground_color, rim, accent, dark = PALETTE[theme]
     mat = {2: "#3A7CA5", 3: "#5C6C9E"}[theme]
-    return [ground(ground_color, y=y),
+    return [ground(ground_color, y=y, texture=ground_texture(theme)),
             mesh("Mat", [(0, y - 0.01), (BLOCK, y - 0.01), (BLOCK, y + 0.3), (0, y + 0.3)], mat,
                  rim=False),
             goal_zone("Landing", 0, BLOCK, y + 0.1, y + 0.6, "Goal")] + list(extra)
@@ -569,7 +628,8 @@ def long_jump_blocks(first):
     sand = "#D9B26B"
     edge = take_off - ROPE_REACH
     # The run-up's floor reaches as deep as the field's, so that it stands on something.
-    parts = [ground(ground_color, 0, edge, depth=10.0 + LONG_DROP), ceiling(0, take_off, rim),
+    parts = [ground(ground_color, 0, edge, depth=10.0 + LONG_DROP, texture=ground_texture(1)),
+             ceiling(0, take_off, rim),
              ground(sand, edge, BLOCK, -LONG_DROP, name="Field", tag="Goal"),
              mark("TakeOff", take_off, -LONG_DROP, "0", "#F4F1E8")]
     for d in range(5, int(BLOCK - take_off), 5):

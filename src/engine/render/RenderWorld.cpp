@@ -28,6 +28,7 @@ void RenderWorld::Backend(std::unique_ptr<RenderBackend> backend) {
     m_sprites.clear();
     m_shapes.clear();
     m_shapeRows.clear();
+    m_painted.clear();
     m_backend = std::move(backend);
 }
 
@@ -94,6 +95,23 @@ Sprite RenderWorld::ShapeRow(ShapeKind kind, int count, int size) {
     sprite.texture = Upload(Image::ShapeRow(kind, count, size));
     sprite.pixelsPerUnit = static_cast<float>(size);
     m_shapeRows[key] = sprite;
+    return sprite;
+}
+
+Sprite RenderWorld::Painted(const std::string& key, int width, int height, float pixelsPerUnit,
+                            const std::function<void(Image&)>& paint) {
+    if (const auto it = m_painted.find(key); it != m_painted.end()) return it->second;
+    Image image;
+    image.width = width;
+    image.height = height;
+    if (m_backend->DrawsPixels()) {
+        image.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        paint(image);
+    }
+    Sprite sprite;
+    sprite.texture = Upload(image);
+    sprite.pixelsPerUnit = pixelsPerUnit;
+    m_painted[key] = sprite;
     return sprite;
 }
 

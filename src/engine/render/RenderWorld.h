@@ -2,6 +2,7 @@
 // the overlays drawn over the world (the UI), and the textures made so far.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +55,10 @@ class RenderWorld final : public EngineService {
     Sprite Shape(ShapeKind kind, int width = 64, int height = 64);
     // A row of count such shapes, size pixels each, made once per kind, count and size.
     Sprite ShapeRow(ShapeKind kind, int count, int size = 64);
+    // A picture of width x height pixels painted by code, made once per key. Only a backend
+    // that shows pixels has it painted; the null backend gets its size alone.
+    Sprite Painted(const std::string& key, int width, int height, float pixelsPerUnit,
+                   const std::function<void(Image&)>& paint);
     TextureHandle Upload(const Image& image, bool repeat = false);
     void Release(TextureHandle texture);
     TextRenderer& Text() { return m_text; }
@@ -80,6 +85,7 @@ class RenderWorld final : public EngineService {
     std::map<std::string, Sprite> m_sprites;
     std::map<std::tuple<int, int, int>, Sprite> m_shapes;
     std::map<std::tuple<int, int, int>, Sprite> m_shapeRows;
+    std::map<std::string, Sprite> m_painted;
     TextRenderer m_text;
 };
 
