@@ -28,6 +28,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlWindow.h"
+#include "modes/GameSettings.h"
 #include "ui/LobbyManager.h"
 
 namespace {
@@ -76,15 +77,21 @@ void RunWindowed(engine::Engine& engine, const LaunchOptions& options) {
 // The autoplay demo's plan, found headless before the game starts; nothing when the
 // autopilot finds no way through.
 std::optional<RopePlan> FindDemoPlan(const LaunchOptions& options, const std::string& root) {
-    engine::Log::Debug("> Autoplay looking for a way through stage {0}", options.level);
-    LevelTrial trial(options.level, options.seed.value_or(0), root);
+    // The weekly stage is this week's, as the game will open it (the engine and its clock
+    // are not made yet).
+    const double tNow =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const int nStage = options.weekly ? GameSettings::WeeklyStageNo(GameSettings::WeekOfYear(tNow))
+                                      : options.level;
+    engine::Log::Debug("> Autoplay looking for a way through stage {0}", nStage);
+    LevelTrial trial(nStage, options.seed.value_or(0), root);
     if (!trial.Playable()) {
-        engine::Log::Error("# Autoplay cannot play stage {0}", options.level);
+        engine::Log::Error("# Autoplay cannot play stage {0}", nStage);
         return std::nullopt;
     }
     const AutoPilotResult found = AutoPilot().Solve(trial);
     if (!found.bFinished) {
-        engine::Log::Error("# Autoplay found no way through stage {0}", options.level);
+        engine::Log::Error("# Autoplay found no way through stage {0}", nStage);
         return std::nullopt;
     }
     engine::Log::Debug("> Autoplay plan: {0} rope shots, {1:.2f} s", found.plan.Shots().size(),
@@ -167,7 +174,7 @@ int RunGame(const LaunchOptions& launch) {
     PlatformSetup platform(engine, options);
 
     RegisterGameContent(engine);
-    if (demo) {
+    if (demo && !options.weekly) {
         // The plan was found for a player who has just opened the stage.
         DataManager::instance()->LEVEL(options.level);
     }

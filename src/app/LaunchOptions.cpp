@@ -103,8 +103,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
-    if (options.autoplay && options.level == 0) {
-        error = "--autoplay needs --level N: the stage to play";
+    if (options.autoplay && options.level == 0 && !options.weekly) {
+        error = "--autoplay needs --level N or --weekly: the stage to play";
         return std::nullopt;
     }
     if ((options.level != 0) + options.weekly + options.quest > 1) {

@@ -17,7 +17,7 @@ struct LaunchOptions {
     std::string profile;       // a local player of its own; empty: the user's own
     int level = 0;             // a Level stage to open straight into; 0: the lobby
     bool weekly = false;       // open straight into this week's weekly stage
-    bool autoplay = false;     // the autopilot plays the --level stage, as a new player
+    bool autoplay = false;     // the autopilot plays the chosen stage, as a new player
     bool quest = false;        // open straight into Quest mode
     int questStep = 0;         // with quest: the step to play; 0: the stored one
     std::string panel;         // the lobby panel open at start; empty: none
@@ -25,7 +25,8 @@ struct LaunchOptions {
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
         "             [--screenshot FILE] [--profile NAME]\n"
-        "             [--level N [--autoplay] | --weekly | --quest [--step N]] [--panel NAME]\n"
+        "             [--level N [--autoplay] | --weekly [--autoplay] | --quest [--step N]]\n"
+        "             [--panel NAME]\n"
         "  --headless       run without a window or sound, on the fixed step, as fast as possible\n"
         "  --frames N       stop after N frames\n"
         "  --seed S         fix the random generator\n"
@@ -35,8 +36,9 @@ struct LaunchOptions {
         "  --profile NAME   play as another local player (letters, digits, '-' and '_'),\n"
         "                   with progress of its own and the same leaderboards\n"
         "  --level N        skip the lobby and play stage N (1 to 96)\n"
-        "  --autoplay       with --level N: the autopilot finds a way through the stage and\n"
-        "                   plays it (a demo; the player's own progress is not touched)\n"
+        "  --autoplay       with --level N or --weekly: the autopilot finds a way through the\n"
+        "                   stage and plays it (a demo; the player's own progress is not\n"
+        "                   touched)\n"
         "  --weekly         skip the lobby and play this week's weekly stage\n"
         "  --quest          skip the lobby and play the quest ladder's current step\n"
         "  --step N         with --quest: go to step N (1 to 79) first; the ladder keeps it\n"

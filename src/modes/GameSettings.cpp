@@ -134,9 +134,13 @@ int GameSettings::WeekOfYear(double tUtc) {
 }
 
 bool GameSettings::SetWeeklyCurStageNo() {
+    return SetStageNo(WeeklyStageNo(s_nWeekOfYear));
+}
+
+int GameSettings::WeeklyStageNo(int nWeekOfYear) {
     const int nSlot =
-        ((s_nWeekOfYear % WEEKLY_STAGE_COUNT) + WEEKLY_STAGE_COUNT) % WEEKLY_STAGE_COUNT;
-    return SetStageNo(WEEKLY_RANKNO_OFFSET + nSlot);
+        ((nWeekOfYear % WEEKLY_STAGE_COUNT) + WEEKLY_STAGE_COUNT) % WEEKLY_STAGE_COUNT;
+    return WEEKLY_RANKNO_OFFSET + nSlot;
 }
 
 int GameSettings::GetWeeklyCurRankNo() {

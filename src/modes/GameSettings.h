@@ -127,6 +127,7 @@ class GameSettings : public SceneSingleton<GameSettings> {
     static void WEEK_OF_YEAR(int nWeek) { s_nWeekOfYear = nWeek; }
     // The weekly stage rotates through stages 200 to 206 week by week; false as SetStageNo.
     bool SetWeeklyCurStageNo();
+    static int WeeklyStageNo(int nWeekOfYear);
     static int GetWeeklyCurRankNo();
     static int GetWeeklyLastRankNo();
 

@@ -13,6 +13,7 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
     EXPECT_EQ(ParseLaunchOptions({"--level", "96"}, error)->level, 96);
     EXPECT_TRUE(ParseLaunchOptions({"--weekly"}, error)->weekly);
     EXPECT_TRUE(ParseLaunchOptions({"--level", "5", "--autoplay"}, error)->autoplay);
+    EXPECT_TRUE(ParseLaunchOptions({"--weekly", "--autoplay"}, error)->autoplay);
     EXPECT_EQ(ParseLaunchOptions({"--panel", "characters"}, error)->panel, "characters");
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
@@ -27,7 +28,7 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
         {{"--level", "97"}, "--level takes"},
         {{"--level", "3rd"}, "--level takes"},
         {{"--level", "3", "--weekly"}, "give one of them"},
-        {{"--autoplay"}, "--autoplay needs --level N"},
+        {{"--autoplay"}, "--autoplay needs --level N or --weekly"},
         {{"--panel", "shop"}, "--panel takes level, characters or options, not 'shop'"},
     };
     for (const auto& [args, message] : bad) {

@@ -82,6 +82,14 @@ def mesh(name, points, color, layer=None, tag=None, position=None, rim=True, ext
                            ' texture="%s"' % texture if texture else "", extra))
 
 
+def edge(x0, y0, x1, y1, color):
+    """The lit top of a ground, a band along its surface from (x0, y0) to (x1, y1)."""
+    return ('    <Object name="Edge">\n'
+            '      <LineRenderer points="%s %s; %s %s" worldSpace="false" widths="0.35" color="%s"'
+            ' sortingOrder="1"/>\n'
+            '    </Object>\n' % (fmt(x0), fmt(y0 - 0.12), fmt(x1), fmt(y1 - 0.12), color))
+
+
 def hazard_look(points, indent="    ", order=1):
     """The stripes over an outline (counter-clockwise), inked round; no collider of its own."""
     ring = list(points) + [points[0]]
@@ -352,10 +360,11 @@ def block_xml(theme, slot, rnd):
         layout = Layout(end, (a, b))
         mid = end * a / BLOCK
         parts.append(mesh("Ground", [(0, -10), (a, -10), (a, mid), (0, 0)], ground,
-                          texture=ground_texture(theme)))
+                          texture=ground_texture(theme), extra=edge(0, 0, a, mid, rim)))
         mid_b = end * b / BLOCK
         parts.append(mesh("GroundFar", [(b, -10), (BLOCK, -10), (BLOCK, end), (b, mid_b)],
-                          ground, texture=ground_texture(theme)))
+                          ground, texture=ground_texture(theme),
+                          extra=edge(b, mid_b, BLOCK, end, rim)))
         parts.append(
             '  <Object name="DeadZone" tag="DeadZone" position="%s -8">\n'
             '    <BoxCollider2D size="%s 2" isTrigger="true"/>\n%s'
@@ -363,7 +372,7 @@ def block_xml(theme, slot, rnd):
                                hazard_look(box(-(b - a) / 2, -1, b - a, 2))))
     else:
         parts.append(mesh("Ground", [(0, -10), (BLOCK, -10), (BLOCK, end), (0, 0)], ground,
-                          texture=ground_texture(theme)))
+                          texture=ground_texture(theme), extra=edge(0, 0, BLOCK, end, rim)))
     # Hookable ceiling: whole over easy blocks, beams with gaps over harder ones.
     top = CEILING
     if grade <= 1 or plain:
