@@ -6,7 +6,7 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build" -DTEKKO_TESTS=OFF -DTEKKO_BENCH=OFF
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: running headless for 500 frames (pass your own options to change that)."
+  echo "No display found: running headless for 500 frames as a new player, your saved progress left alone (pass your own options to change that)."
   [ ${#args[@]} -gt 0 ] || args=(--frames 500)
   args=(--headless "${args[@]}")
 fi
