@@ -142,7 +142,7 @@ void GameScene::STATUS(GameState eStatus) {
 void GameScene::ResetRace() {
     StopResult();
     m_bStopBtnsClick = false;
-    RaceCamera::Reset(cameraMain.Get());
+    if (RaceCamera* camera = RaceCamera::Of(cameraMain.Get())) camera->Reset();
     SoundManager::instance()->PlaySound(eSound::UI_START, 0.5f);
     STATUS(GameState::Ready);
 
@@ -235,9 +235,12 @@ void GameScene::UpdateClock() {
 }
 
 void GameScene::LateUpdate() {
-    if (m_eStatus != GameState::Race) return;
-    RaceCamera::Follow(cameraMain.Get(), m_Tekko.Object());
-    RaceDash::ShowProgress(m_Progress, PROGRESS());
+    if (m_eStatus != GameState::Ready && m_eStatus != GameState::Race) return;
+    const bool bRacing = m_eStatus == GameState::Race;
+    if (RaceCamera* camera = RaceCamera::Of(cameraMain.Get())) {
+        camera->Follow(m_Tekko.Object(), bRacing);
+    }
+    if (bRacing) RaceDash::ShowProgress(m_Progress, PROGRESS());
 }
 
 float GameScene::PROGRESS() const {

@@ -150,7 +150,7 @@ void QuestScene::ResetRace() {
     SoundManager::instance()->PlaySound(eSound::UI_START, 0.5f);
     GameSettings::instance()->ResetGame();
 
-    RaceCamera::Reset(cameraMain.Get());
+    if (RaceCamera* camera = RaceCamera::Of(cameraMain.Get())) camera->Reset();
     STATUS(GameState::Ready);
     SetShown(objPauseBtn, true);
 
@@ -254,9 +254,11 @@ void QuestScene::UpdateTimer() {
 }
 
 void QuestScene::LateUpdate() {
-    if (m_eGameStatus != GameState::Race) return;
+    if (m_eGameStatus != GameState::Ready && m_eGameStatus != GameState::Race) return;
     const engine::GameObject* tekko = m_Tekko.Object();
-    RaceCamera::Follow(cameraMain.Get(), tekko);
+    const bool bRacing = m_eGameStatus == GameState::Race;
+    if (RaceCamera* camera = RaceCamera::Of(cameraMain.Get())) camera->Follow(tekko, bRacing);
+    if (!bRacing) return;
     const bool bTimedBlocks = !TableManager::instance()->IsTbQuestTypeFreeTime() &&
                               !Quest()->IsType(QuestType::Speed_JustMax);
     if (Define::READONLY_IS_ADMIN && bTimedBlocks && tekko != nullptr) {

@@ -23,6 +23,7 @@
 #include "stage/StageManager.h"
 #include "support/LevelGame.h"
 #include "tables/StarScale.h"
+#include "ui/game/PlayStageView.h"
 
 using testing_support::LevelGame;
 using testing_support::LevelGameOptions;
@@ -622,20 +623,82 @@ TEST(GameSceneRun, APlayedRunReachesTheGoalAndKeepsOnlyBetterRecords) {
 TEST(GameSceneRun, TheCameraFollowsTheCreatureWithinTheStage) {
     LevelGame g({.nStageNo = 10, .nLevel = 10});
     GameScene& scene = g.Scene();
-    EXPECT_FLOAT_EQ(scene.cameraMain->transform().Position().x, RaceCamera::CAMERA_LEAD_X);
+    RaceCamera* rig = RaceCamera::Of(scene.cameraMain.Get());
+    ASSERT_NE(rig, nullptr);
+    EXPECT_FLOAT_EQ(rig->FollowPoint().x, RaceCamera::CAMERA_LEAD_X);
+    const engine::GameObject* wind = scene.cameraMain->gameObject().Find("StageWind");
+    ASSERT_NE(wind, nullptr);
     g.PressRhythm(20, 10, 60);
-    float fLastX = scene.cameraMain->transform().Position().x;
+    float fLastX = rig->FollowPoint().x;
     bool bFollowed = false;
     g.Player().RunFrames(150, [&](int) {
-        const engine::Vector3 at = scene.cameraMain->transform().Position();
-        EXPECT_FLOAT_EQ(at.y, 0.0f);  // a level theme-1 stage: the camera stays level
+        const engine::Vector3 follow = rig->FollowPoint();
+        EXPECT_FLOAT_EQ(follow.y, 0.0f);  // a level theme-1 stage: the follow point stays level
         // The creature's place is held to the finish line's x - 12, then looked ahead of.
-        EXPECT_LE(at.x, StageManager::instance()->GetFinishLineX() - 12.0f +
-                            RaceCamera::CAMERA_LEAD_X + 1e-3f);
-        bFollowed = bFollowed || at.x > fLastX;
-        fLastX = at.x;
+        EXPECT_LE(follow.x, StageManager::instance()->GetFinishLineX() - 12.0f +
+                                RaceCamera::CAMERA_LEAD_X + 1e-3f);
+        // The wind blows where the follow point is, however the view is framed.
+        EXPECT_NEAR(wind->transform().Position().y, follow.y, 1e-3f);
+        EXPECT_FLOAT_EQ(scene.cameraMain->transform().Position().x, follow.x);
+        bFollowed = bFollowed || follow.x > fLastX;
+        fLastX = follow.x;
     });
     EXPECT_TRUE(bFollowed);
+}
+
+TEST(RaceCamera, TheViewRaisesTheCeilingClearOfTheCardsAndKeepsTheCreatureInSight) {
+    constexpr float kUp = RaceCamera::CEILING_MARGIN + RaceCamera::TOP_BAND - kGameViewHalfHeight;
+    struct Case {
+        const char* name;
+        float fFollowY, fCreatureY;
+        std::optional<float> fCeilingY;
+        float fViewY;
+    };
+    const Case cases[] = {
+        {"a ceiling under the cards raises the view", 0.0f, 1.0f, 14.5f, 14.5f + kUp},
+        {"a low ceiling leaves the follow point's view", 0.0f, 1.0f, 5.0f, 0.0f},
+        {"no ceiling, a creature in sight", 10.0f, 12.0f, std::nullopt, 10.0f},
+        {"a creature under the cards raises the view", 0.0f, 14.0f, std::nullopt,
+         14.0f + RaceCamera::CREATURE_MARGIN + RaceCamera::TOP_BAND - kGameViewHalfHeight},
+        {"a dropping creature wins over the ceiling", 0.0f, -20.0f, 14.5f,
+         -20.0f - RaceCamera::CREATURE_MARGIN + kGameViewHalfHeight},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(RaceCamera::FrameY(c.fFollowY, c.fCreatureY, c.fCeilingY), c.fViewY, 1e-4f)
+            << c.name;
+    }
+}
+
+TEST(GameSceneRun, TheViewFramesTheCeilingAndFollowsACreatureThatDrops) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10});
+    GameScene& scene = g.Scene();
+    RaceCamera* rig = RaceCamera::Of(scene.cameraMain.Get());
+    ASSERT_NE(rig, nullptr);
+    // Before the first press the view already shows the ceiling of a theme-1 stage under
+    // the cards.
+    g.Player().RunFrames(2);
+    const float fReadyY = scene.cameraMain->transform().Position().y;
+    EXPECT_GT(fReadyY, 0.0f);
+    const float fViewTop = fReadyY + kGameViewHalfHeight - RaceCamera::TOP_BAND;
+
+    g.PressRhythm(20, 10, 2);
+    g.Player().RunFrames(30);
+    ASSERT_EQ(scene.STATUS(), GameState::Race);
+    engine::GameObject* tekko = scene.TEKKO();
+    ASSERT_NE(tekko, nullptr);
+    EXPECT_LT(tekko->transform().Position().y, fViewTop);
+    // Dropped far under the ground line, the creature stays in sight; the follow point
+    // (and the wind with it) stays level.
+    engine::Vector3 at = tekko->transform().Position();
+    tekko->transform().Position({at.x, -30.0f, at.z});
+    for (int i = 0; i < 100 && scene.STATUS() == GameState::Race; ++i) {
+        at = tekko->transform().Position();
+        tekko->transform().Position({at.x, -30.0f, at.z});
+        g.Player().RunFrames(1);
+    }
+    const float fViewBottom = scene.cameraMain->transform().Position().y - kGameViewHalfHeight;
+    EXPECT_LT(fViewBottom, -30.0f);
+    EXPECT_FLOAT_EQ(rig->FollowPoint().y, 0.0f);
 }
 
 TEST(GameSceneRun, PausingFreezesTheCreature) {

@@ -27,6 +27,7 @@ engine::Camera* MainCamera() {
     object.transform().Position({RaceCamera::CAMERA_LEAD_X, 0.0f, kCameraZ});
     auto* camera = object.AddComponent<engine::Camera>();
     camera->OrthographicSize(kGameViewHalfHeight);
+    auto* rig = object.AddComponent<RaceCamera>();
 
     // The stage's wind blows over whatever the camera sees.
     GameObject& wind = engine::NewObject("StageWind", &object);
@@ -36,6 +37,7 @@ engine::Camera* MainCamera() {
     area->IsTrigger(true);
     wind.AddComponent<engine::AreaEffector2D>();
     wind.SetActive(false);
+    rig->Carry(wind);
 
     GameObject& water = engine::NewObject("StageUnderWater", &object);
     water.transform().LocalPosition({0.0f, 0.0f, -kCameraZ});
