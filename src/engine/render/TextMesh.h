@@ -30,6 +30,7 @@ class TextMesh : public Renderer {
     float m_fCharacterSize = 0.5f;
     TextureHandle m_texture;
     bool m_bTextureDirty = true;
+    int m_nFontSize = 0;  // the size the texture was made at
 };
 
 }  // namespace engine

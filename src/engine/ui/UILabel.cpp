@@ -235,7 +235,17 @@ void UILabel::Draw(UIDrawContext& context) {
     if (m_bTextureDirty || maskMissing || pixelSize != m_nTexturePixelSize) {
         RenderTexture(pixelSize);
     }
-    const UIRect rect = LocalRect();
+    // One texel a window pixel: the rect's size at the reference font size and the glyphs'
+    // at the window's may differ by a pixel or two, so the glyphs keep their own size,
+    // placed where the label's pivot is.
+    const UIRect laidOut = LocalRect();
+    const Vector2 glyphs{static_cast<float>(m_texture.width) / context.frame.scale,
+                         static_cast<float>(m_texture.height) / context.frame.scale};
+    const Vector2 p = Pivot();
+    const Vector2 at{laidOut.min.x + (laidOut.max.x - laidOut.min.x) * p.x,
+                     laidOut.min.y + (laidOut.max.y - laidOut.min.y) * p.y};
+    const UIRect rect{{at.x - glyphs.x * p.x, at.y - glyphs.y * p.y},
+                      {at.x + glyphs.x * (1.0f - p.x), at.y + glyphs.y * (1.0f - p.y)}};
     const UIRect whole{{0.0f, 0.0f}, {1.0f, 1.0f}};
     if (m_eEffect != UITextEffect::None && m_mask.Valid()) {
         engine::Color shade = m_effectColor;

@@ -18,6 +18,7 @@ class QuadBackend : public engine::NullRenderBackend {
   public:
     std::vector<std::vector<engine::Vertex>> quads;
     int nTextures = 0;
+    int nLastTextureHeight = 0;
     bool DrawsPixels() const override { return true; }
     void DrawGeometry(engine::TextureHandle texture, std::span<const engine::Vertex> vertices,
                       std::span<const int>) override {
@@ -25,6 +26,7 @@ class QuadBackend : public engine::NullRenderBackend {
     }
     engine::TextureHandle CreateTexture(const engine::Image& image, bool repeat) override {
         ++nTextures;
+        nLastTextureHeight = image.height;
         return NullRenderBackend::CreateTexture(image, repeat);
     }
 };
@@ -66,4 +68,27 @@ TEST(TextMesh, DrawsItsTextAsOneQuadOfItsHeightAtItsPlace) {
     text->Text("+12");
     engine::RenderWorld::Get().DrawFrame();
     EXPECT_EQ(backend->nTextures, nTextures + 1);
+}
+
+TEST(TextMesh, GlyphsAreMadeAtTheSizeTheTextShowsInTheWindow) {
+    testing_support::HeadlessGame game;
+    auto owned = std::make_unique<QuadBackend>();
+    QuadBackend* backend = owned.get();
+    engine::RenderWorld::Get().Backend(std::move(owned));
+    engine::GameObject& eye = engine::NewObject("Main Camera");
+    eye.Tag("MainCamera");
+    eye.AddComponent<engine::Camera>()->OrthographicSize(3.6f);
+    auto* text = engine::NewObject("Count").AddComponent<engine::TextMesh>();
+    text->CharacterSize(0.6f);
+    text->Text("+5");
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2560, 1440}, {640, 360}}) {
+        backend->Size(width, height);
+        backend->quads.clear();
+        engine::RenderWorld::Get().DrawFrame();
+        ASSERT_EQ(backend->quads.size(), 1u);
+        const auto& quad = backend->quads[0];
+        const float shown = std::fabs(quad[0].position.y - quad[3].position.y);
+        // One texel a window pixel, give or take the font's rounding.
+        EXPECT_NEAR(backend->nLastTextureHeight, shown, shown * 0.06f + 1.0f) << width;
+    }
 }
