@@ -739,3 +739,30 @@ TEST(GameScene, TheAdminViewShowsHowTheStarsWereRated) {
     g.Finish(20.0f);
     EXPECT_EQ(Text(scene.m_Success.labelAdminStar), "Cur: 2(0.50), Best 2");
 }
+
+TEST(GameSceneRun, TheProgressBarShowsTheShareOfTheWayToTheFinish) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10});
+    GameScene& scene = g.Scene();
+    EXPECT_FLOAT_EQ(scene.m_Progress.sprFill->FillAmount(), 0.0f);
+    g.PressRhythm(20, 10, 1);
+    g.Player().RunFrames(5);
+    ASSERT_EQ(scene.STATUS(), GameState::Race);
+    engine::GameObject* tekko = scene.TEKKO();
+    ASSERT_NE(tekko, nullptr);
+    const float fStartX = tekko->transform().Position().x;
+    const float fFinishX = StageManager::instance()->GetFinishLineX();
+    ASSERT_GT(fFinishX, fStartX);
+    const float fMarkStartX = scene.m_Progress.objMark->transform().LocalPosition().x;
+    // Held in place a frame at a time, the creature stands where the bar says.
+    for (const float fShare : {0.25f, 0.5f, 0.9f}) {
+        const engine::Vector3 at = tekko->transform().Position();
+        tekko->transform().Position({fStartX + (fFinishX - fStartX) * fShare, at.y, at.z});
+        scene.LateUpdate();
+        EXPECT_NEAR(scene.PROGRESS(), fShare, 0.03f) << fShare;
+        EXPECT_FLOAT_EQ(scene.m_Progress.sprFill->FillAmount(), scene.PROGRESS()) << fShare;
+        EXPECT_GT(scene.m_Progress.objMark->transform().LocalPosition().x, fMarkStartX);
+    }
+    const engine::Vector3 at = tekko->transform().Position();
+    tekko->transform().Position({fFinishX + 5.0f, at.y, at.z});
+    EXPECT_FLOAT_EQ(scene.PROGRESS(), 1.0f);
+}

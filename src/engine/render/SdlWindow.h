@@ -32,9 +32,11 @@ class SdlWindow final : public EngineSystem {
 
     void BeginFrame() override;
 
+    // F11 or Alt+Enter pressed (not held down): the keys that toggle full screen.
+    static bool IsFullScreenToggle(const SDL_Event& event);
+
   private:
     void Resize(int width, int height, bool fullScreen);
-    static bool IsFullScreenToggle(const SDL_Event& event);
     void ToggleFullScreen();
     void OnSizeChanged(int width, int height);
 

@@ -1,7 +1,10 @@
-// Where the desktop window opens: a size that suits the desktop, or the one it was left at.
+// Where the desktop window opens (a size that suits the desktop, or the one it was left at)
+// and the keys that toggle full screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/SdlWindow.h"
 #include "engine/render/WindowPlacement.h"
 #include "support/HeadlessGame.h"
 
@@ -40,4 +43,31 @@ TEST(WindowPlacement, TheSizeAndFullScreenAreRememberedWhileTheyFitTheDesktop) {
     // A damaged value is not a size.
     engine::PlayerPrefs::SetInt("WINDOW_WIDTH", -5);
     EXPECT_EQ(WindowPlacement::Opening(1920, 1080).width, 1280);
+}
+
+TEST(SdlWindow, F11AndAltEnterToggleFullScreen) {
+    struct Case {
+        const char* name;
+        Uint32 type;
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool bToggle;
+    };
+    const Case cases[] = {
+        {"F11", SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 0, true},
+        {"Alt+Enter", SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, 0, true},
+        {"Alt+keypad Enter", SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT, 0, true},
+        {"Enter alone presses buttons", SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0, false},
+        {"F11 held down", SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1, false},
+        {"F11 let go", SDL_KEYUP, SDLK_F11, KMOD_NONE, 0, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event event{};
+        event.type = c.type;
+        event.key.keysym.sym = c.key;
+        event.key.keysym.mod = c.mod;
+        event.key.repeat = c.repeat;
+        EXPECT_EQ(engine::SdlWindow::IsFullScreenToggle(event), c.bToggle) << c.name;
+    }
 }
