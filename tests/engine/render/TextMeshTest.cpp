@@ -31,17 +31,24 @@ class QuadBackend : public engine::NullRenderBackend {
     }
 };
 
-}  // namespace
-
-TEST(TextMesh, DrawsItsTextAsOneQuadOfItsHeightAtItsPlace) {
-    testing_support::HeadlessGame game;
+// Draws through a QuadBackend under a main camera at the origin that shows 100 reference
+// pixels a unit.
+QuadBackend* WatchedWorld() {
     auto owned = std::make_unique<QuadBackend>();
     QuadBackend* backend = owned.get();
     engine::RenderWorld::Get().Backend(std::move(owned));
     engine::GameObject& eye = engine::NewObject("Main Camera");
     eye.Tag("MainCamera");
     eye.transform().LocalPosition({0.0f, 0.0f, -10.0f});
-    eye.AddComponent<engine::Camera>()->OrthographicSize(3.6f);  // 100 pixels a unit
+    eye.AddComponent<engine::Camera>()->OrthographicSize(3.6f);
+    return backend;
+}
+
+}  // namespace
+
+TEST(TextMesh, DrawsItsTextAsOneQuadOfItsHeightAtItsPlace) {
+    testing_support::HeadlessGame game;
+    QuadBackend* backend = WatchedWorld();
 
     engine::GameObject& object = engine::NewObject("Count");
     object.transform().Position({1.0f, -0.5f, 0.0f});
@@ -72,12 +79,7 @@ TEST(TextMesh, DrawsItsTextAsOneQuadOfItsHeightAtItsPlace) {
 
 TEST(TextMesh, GlyphsAreMadeAtTheSizeTheTextShowsInTheWindow) {
     testing_support::HeadlessGame game;
-    auto owned = std::make_unique<QuadBackend>();
-    QuadBackend* backend = owned.get();
-    engine::RenderWorld::Get().Backend(std::move(owned));
-    engine::GameObject& eye = engine::NewObject("Main Camera");
-    eye.Tag("MainCamera");
-    eye.AddComponent<engine::Camera>()->OrthographicSize(3.6f);
+    QuadBackend* backend = WatchedWorld();
     auto* text = engine::NewObject("Count").AddComponent<engine::TextMesh>();
     text->CharacterSize(0.6f);
     text->Text("+5");
