@@ -73,9 +73,9 @@ constexpr float kSpringFrequency = 0.9f;
 constexpr float kSpringDamping = 0.3f;
 
 // The drawing is larger than the bodies it follows, so that the creature reads at a glance
-// in the stage's wide view (about 48 pixels tall on the 1280 x 720 screen); the bodies keep
+// in the stage's wide view (about 50 pixels tall on the 1280 x 720 screen); the bodies keep
 // their size. Each outline ring is kInkWidth wide.
-constexpr float kDrawScale = 1.3f;
+constexpr float kDrawScale = 1.4f;
 constexpr float kInkWidth = 0.08f;
 
 // Solid and over three pixels wide on the reference screen.

@@ -78,9 +78,9 @@ class StageLook : public testing::Test {
         ASSERT_TRUE(file.has_value());
         const auto image = engine::Image::Load(*file);
         ASSERT_TRUE(image.has_value());
-        // The stripes' two colours: the top left pixel is yellow, the band beside it black.
+        // The stripes' two colours: the top left pixel is yellow, half a tile on it is black.
         m_warning = PixelColor(*image, 0, 0);
-        m_band = PixelColor(*image, image->width / 2 - 1, 0);
+        m_band = PixelColor(*image, image->width / 2, 0);
         m_hazard = engine::RenderWorld::Get().LoadSprite(kHazardTexture).texture.id;
     }
 

@@ -50,8 +50,8 @@ def tile(shade):
 
 
 def hazard(x, y):
-    # Stripes at 45 degrees, two of each colour across a tile.
-    return (HAZARD_YELLOW if ((x + y) // 8) % 2 == 0 else HAZARD_BLACK) + (255,)
+    # Bold stripes at 45 degrees, one of each colour across a tile.
+    return (HAZARD_YELLOW if ((x + y) // 16) % 2 == 0 else HAZARD_BLACK) + (255,)
 
 
 def meadow(rnd):

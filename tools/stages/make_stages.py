@@ -83,11 +83,12 @@ def mesh(name, points, color, layer=None, tag=None, position=None, rim=True, ext
 
 
 def edge(x0, y0, x1, y1, color):
-    """The lit top of a ground, a band along its surface from (x0, y0) to (x1, y1)."""
+    """The lit top of a ground, a band along its surface from (x0, y0) to (x1, y1), up to the
+    outer edge of the ground's rim."""
     return ('    <Object name="Edge">\n'
             '      <LineRenderer points="%s %s; %s %s" worldSpace="false" widths="0.35" color="%s"'
             ' sortingOrder="1"/>\n'
-            '    </Object>\n' % (fmt(x0), fmt(y0 - 0.12), fmt(x1), fmt(y1 - 0.12), color))
+            '    </Object>\n' % (fmt(x0), fmt(y0 + 0.32), fmt(x1), fmt(y1 + 0.32), color))
 
 
 def hazard_look(points, indent="    ", order=1):
@@ -408,9 +409,9 @@ def block_xml(theme, slot, rnd):
         parts.append(
             '  <Object name="Bounce" tag="Bounce" position="6 %s">\n'
             '    <BoxCollider2D size="3 0.6" bounciness="1"/>\n'
-            '    <SpriteRenderer shape="RoundedBox" color="%s" size="3 0.6"/>\n'
+            '    <SpriteRenderer shape="RoundedBox" color="%s" size="3 0.6" sortingOrder="2"/>\n'
             '    <Object name="Top" position="0 0.15">\n'
-            '      <SpriteRenderer shape="RoundedBox" color="%s" size="2.6 0.18" sortingOrder="1"/>\n'
+            '      <SpriteRenderer shape="RoundedBox" color="%s" size="2.6 0.18" sortingOrder="3"/>\n'
             '    </Object>\n'
             '  </Object>\n' % (fmt(layout.floor(6) + 0.3), BOUNCE_COLOR, BOUNCE_TOP))
     if not plain:
