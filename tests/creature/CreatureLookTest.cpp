@@ -37,10 +37,17 @@ float Contrast(const engine::Color& a, const engine::Color& b) {
 }
 
 // What a theme's stages show behind the creature: the palette (sky, horizon, hills, ground
-// and rim; on the sea theme the sky is the water) and every surface its blocks draw.
+// and rim; under the sea the background seen through the water's tint) and every surface its
+// blocks draw.
 std::vector<engine::Color> Backdrop(testing_support::PhysicsGame& game, int nThema) {
     const ThemePalette& p = ThemePalette::Of(nThema);
     std::vector<engine::Color> colors = {p.sky, p.skyHorizon, p.hills, p.ground, p.groundRim};
+    if (nThema == 4) {
+        for (const engine::Color& behind : {p.sky, p.skyHorizon, p.hills}) {
+            colors.push_back(
+                engine::Color::Lerp(behind, kUnderWaterTint.WithAlpha(1.0f), kUnderWaterTint.a));
+        }
+    }
     const int nBlocks = std::min(nThema, 4);  // the snowfield plays the meadow's blocks
     for (const std::string& name : game.Engine().Templates().Names()) {
         if (!name.starts_with("Prefabs/Block/Block_" + std::to_string(nBlocks))) continue;

@@ -44,8 +44,8 @@ engine::Camera* MainCamera() {
     auto* tint = water.AddComponent<engine::SpriteRenderer>();
     tint->Sprite(engine::RenderWorld::Get().Shape(engine::ShapeKind::Box));
     tint->Size(kViewCover);
-    tint->Color(engine::Color::Rgb(0x1E6FB8, 0.28f));
-    tint->SortingOrder(900);
+    tint->Color(kUnderWaterTint);
+    tint->SortingOrder(kUnderWaterOrder);
     water.SetActive(false);
     return camera;
 }

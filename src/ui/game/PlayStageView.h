@@ -10,6 +10,11 @@
 // to the rope's ceiling on a stage whose camera stays level.
 inline constexpr float kGameViewHalfHeight = 16.0f;
 
+// The water's tint under the sea, over the background and behind the stage: the ground, the
+// hazards and the creature keep their own colours.
+inline constexpr engine::Color kUnderWaterTint = engine::Color::Rgb(0x1E6FB8, 0.28f);
+inline constexpr int kUnderWaterOrder = -70;
+
 struct PlayStageView {
     engine::Camera* cameraMain = nullptr;
     engine::Camera* cameraOverlay = nullptr;
