@@ -139,6 +139,7 @@ void GameHud::BuildStartPrompt(GameScene& scene, GameObject& root) {
     }
     UIBuilder::Label(card, "labelCaption", {0, -62}, "finish under these times for the stars", 18,
                      UIBuilder::kMuted, 10, UIBuilder::Shadow::Hard);
+    card.SetActive(false);  // until the stage is set up
     scene.m_Level.objStarTimes = &card;
 }
 

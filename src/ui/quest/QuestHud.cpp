@@ -67,7 +67,8 @@ void QuestHud::BuildProgress(QuestScene& scene, GameObject& root) {
 
 void QuestHud::BuildLetters(QuestScene& scene, GameObject& root) {
     QuestScene::cQuest& quest = scene.m_Quest;
-    GameObject& row = UIBuilder::Node("objAlphabetRoot", root, {0, 222});
+    // In the top row, right of the objective line: the band under it is where ropes land.
+    GameObject& row = UIBuilder::Node("objAlphabetRoot", root, {372, 318});
     const float fFirst = -LETTER_SPACING * (QuestObjective::MAX_ALPHABET - 1) / 2.0f;
     for (std::size_t i = 0; i < quest.objAlphabets.size(); ++i) {
         const std::string letter(1, QUEST_LETTERS[i]);
@@ -92,24 +93,24 @@ void QuestHud::BuildLetters(QuestScene& scene, GameObject& root) {
 
 void QuestHud::BuildDash(QuestScene& scene, GameObject& root) {
     QuestScene::cDash& dash = scene.m_Dash;
-    const RaceDash::Clock clock = RaceDash::BuildClock(root, {-470, 298});
+    const RaceDash::Clock clock = RaceDash::BuildClock(root, {-470, 310});
     dash.labelRaceTime = clock.labelTime;
     dash.sprTimeBar = clock.sprBar;
     dash.labelTimeBar = clock.labelBar;
     GameObject& unlimited = UIBuilder::Node("objUnlimited", *clock.root);
-    UIBuilder::Label(unlimited, "labelMark", {0, 14}, "\u221e", 64, UIBuilder::kGold, 10,
+    UIBuilder::Label(unlimited, "labelMark", {0, 10}, "\u221e", 52, UIBuilder::kGold, 10,
                      UIBuilder::Shadow::Hard, Anchor::Center, true);
-    UIBuilder::Label(unlimited, "labelCaption", {0, -36}, "NO TIME LIMIT", 20, UIBuilder::kMuted,
+    UIBuilder::Label(unlimited, "labelCaption", {0, -30}, "NO TIME LIMIT", 18, UIBuilder::kMuted,
                      10, UIBuilder::Shadow::Hard);
     unlimited.SetActive(false);
     dash.objUnlimited = &unlimited;
 
     dash.labelRaceSpeed = RaceDash::BuildSpeed(root, {530, -300});
 
-    // Carried from race to race, under the clock.
+    // Carried from race to race, at the foot of the screen.
     scene.m_Top.sprItemImages = RaceDash::ItemImages();
     scene.m_Top.gridItem =
-        RaceDash::BuildItemSlots(root, {-600, 206}, ITEM_SLOTS, scene.m_Top.sprItems);
+        RaceDash::BuildItemSlots(root, {-600, -320}, ITEM_SLOTS, scene.m_Top.sprItems);
 
     scene.objPauseBtn = &RaceDash::BuildPauseButton(root, scene.gameObject());
     scene.objGameStart = &RaceDash::BuildStartPrompt(root);
