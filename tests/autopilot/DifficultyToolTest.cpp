@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,11 +56,16 @@ struct Counts {
 };
 
 Counts CountsOf(const std::string& out, int nLevel) {
-    const std::regex line("level " + std::to_string(nLevel) +
-                          ": theme \\d, (\\d+) rhythms, (\\d+) finished, (\\d+) of them");
-    std::smatch m;
-    if (!std::regex_search(out, m, line)) return {};
-    return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+    const std::string head = "level " + std::to_string(nLevel) + ": theme ";
+    const std::size_t at = out.find(head);
+    if (at == std::string::npos) return {};
+    Counts counts;
+    int nTheme = 0;
+    if (std::sscanf(out.c_str() + at + head.size(), "%d, %d rhythms, %d finished, %d of them",
+                    &nTheme, &counts.nTried, &counts.nFinished, &counts.nFiveStar) != 4) {
+        return {};
+    }
+    return counts;
 }
 
 // Stage 1 with its time limit cut to three seconds, which no run makes, and stage 2 with its
