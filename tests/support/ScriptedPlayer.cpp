@@ -17,6 +17,13 @@ void ScriptedPlayer::TapIn(int after, int frames, std::optional<engine::Vector2>
     m_script->Tap(NextFrame() + after, frames, at);
 }
 
+void ScriptedPlayer::Key(engine::InputButton key) {
+    const int frame = NextFrame();
+    m_script->Press(frame, {}, key);
+    m_script->Release(frame + 1, {}, key);
+    m_game.RunFrames(2);
+}
+
 void ScriptedPlayer::RunFrames(int count, const std::function<void(int frame)>& afterEach) {
     for (int i = 0; i < count; ++i) {
         m_game.RunFrames(1);

@@ -21,6 +21,8 @@ class ScriptedPlayer {
     int NextFrame() const;
     // Presses "Fire1" in the frame `after` frames from the next one and holds it for `frames`.
     void TapIn(int after, int frames = 1, std::optional<engine::Vector2> at = {});
+    // Presses a key in the next frame, lets go of it in the one after and runs both frames.
+    void Key(engine::InputButton key);
     void RunFrames(int count) { m_game.RunFrames(count); }
     // Runs frames one by one, calling afterEach with each frame's number once it has run.
     void RunFrames(int count, const std::function<void(int frame)>& afterEach);

@@ -7,15 +7,26 @@
 
 namespace engine {
 
-// Keys the game asks about by name; Escape is the back key.
-enum class KeyCode { Escape, Space };
+// Keys the game asks about by name; Escape is the back key, Return presses the focused
+// button, the arrows move the focus, R restarts a stage.
+enum class KeyCode { Escape, Space, Return, R, Up, Down, Left, Right };
 
-// What sources press and release: the virtual buttons, then one per key code.
-enum class InputButton { Fire1, KeyEscape, KeySpace };
-inline constexpr int kInputButtonCount = 3;
+// What sources press and release: the virtual button, then one per key code in its order.
+enum class InputButton {
+    Fire1,
+    KeyEscape,
+    KeySpace,
+    KeyReturn,
+    KeyR,
+    KeyUp,
+    KeyDown,
+    KeyLeft,
+    KeyRight
+};
+inline constexpr int kInputButtonCount = 9;
 
 constexpr InputButton ButtonOf(KeyCode key) {
-    return key == KeyCode::Escape ? InputButton::KeyEscape : InputButton::KeySpace;
+    return static_cast<InputButton>(static_cast<int>(key) + 1);
 }
 
 enum class InputDevice { Mouse, Touch, Keyboard, Controller, Script };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -10,9 +11,63 @@
 namespace engine {
 
 namespace {
+
+// The stick moves the focus like the arrows once pushed past the first mark, and lets go
+// only back inside the second, so that a stick resting near the mark does not flicker.
+constexpr Sint16 kStickPush = 16000;
+constexpr Sint16 kStickRest = 8000;
+
 InputControl Key(SDL_Keycode key) {
     return {InputDevice::Keyboard, key};
 }
+
+std::optional<KeyCode> KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_r:
+            return KeyCode::R;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A: the rope in a stage, the focused button in a menu. B or Back: back. The pad's cross
+// moves the focus.
+std::vector<InputButton> PadButtons(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return {InputButton::Fire1, InputButton::KeyReturn};
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return {InputButton::KeyEscape};
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return {InputButton::KeyUp};
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return {InputButton::KeyDown};
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return {InputButton::KeyLeft};
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return {InputButton::KeyRight};
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 SdlInputSource::SdlInputSource(Event<const SDL_Event&>& events)
@@ -94,11 +149,11 @@ void SdlInputSource::Handle(const SDL_Event& event) {
             auto apply = [&](InputButton button) {
                 down ? Press(button, Key(sym)) : Release(button, Key(sym));
             };
-            if (sym == SDLK_SPACE) {
-                apply(InputButton::Fire1);
-                apply(InputButton::KeySpace);
-            } else if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
-                apply(InputButton::KeyEscape);
+            if (sym == SDLK_SPACE) apply(InputButton::Fire1);
+            // Alt+Enter belongs to the window, not to the focused button.
+            const bool bAltEnter = (event.key.keysym.mod & KMOD_ALT) != 0 && down;
+            if (const auto key = KeyOf(sym); key && !(bAltEnter && *key == KeyCode::Return)) {
+                apply(ButtonOf(*key));
             }
             break;
         }
@@ -106,17 +161,14 @@ void SdlInputSource::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: {
             const InputControl pad{InputDevice::Controller, event.cbutton.which};
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            InputButton button;
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-                button = InputButton::Fire1;
-            } else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-                button = InputButton::KeyEscape;
-            } else {
-                break;
+            for (const InputButton button : PadButtons(event.cbutton.button)) {
+                down ? Press(button, pad) : Release(button, pad);
             }
-            down ? Press(button, pad) : Release(button, pad);
             break;
         }
+        case SDL_CONTROLLERAXISMOTION:
+            StickMoved(event.caxis.which, event.caxis.axis, event.caxis.value);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             AddController(event.cdevice.which);
             break;
@@ -134,6 +186,34 @@ void SdlInputSource::Handle(const SDL_Event& event) {
             break;
         default:
             break;
+    }
+}
+
+void SdlInputSource::StickMoved(std::int32_t pad, Uint8 axis, Sint16 value) {
+    const InputControl stick{InputDevice::Controller, pad};
+    std::pair<InputButton, InputButton> ends;  // the negative end, the positive end
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        ends = {InputButton::KeyLeft, InputButton::KeyRight};
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        ends = {InputButton::KeyUp, InputButton::KeyDown};  // SDL's y grows downwards
+    } else {
+        return;
+    }
+    auto hold = [&](InputButton button, bool bHold) {
+        const bool bHeld =
+            std::find(m_held.begin(), m_held.end(), std::pair{button, stick}) != m_held.end();
+        if (bHold && !bHeld) Press(button, stick);
+        if (!bHold && bHeld) Release(button, stick);
+    };
+    if (value <= -kStickPush) {
+        hold(ends.second, false);
+        hold(ends.first, true);
+    } else if (value >= kStickPush) {
+        hold(ends.first, false);
+        hold(ends.second, true);
+    } else if (value > -kStickRest && value < kStickRest) {
+        hold(ends.first, false);
+        hold(ends.second, false);
     }
 }
 

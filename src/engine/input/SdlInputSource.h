@@ -1,6 +1,8 @@
 // The desktop's devices, read from the window's SDL events: the left mouse button, touches,
-// the space bar and a game pad's south button press "Fire1"; Escape (or a pad's Back) is the
-// back key. Game pads are opened as they are plugged in.
+// the space bar and a game pad's south button press "Fire1"; Escape (or a pad's east button
+// or Back) is the back key; Enter (or the pad's south button) presses the focused button, and
+// the arrows (the pad's cross or left stick) move the focus. Game pads are opened as they
+// are plugged in.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,8 @@ class SdlInputSource final : public InputSource {
     void Release(InputButton button, InputControl control);
     void PointerAt(Kind kind, float x, float y);
     void ReleaseHeld(const std::function<bool(const InputControl&)>& which);
+    // Pushed along an axis, the left stick holds that arrow.
+    void StickMoved(std::int32_t pad, std::uint8_t axis, std::int16_t value);
     void AddController(int deviceIndex);
     void RemoveController(std::int32_t instanceId);
 

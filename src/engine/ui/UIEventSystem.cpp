@@ -1,6 +1,7 @@
 #include "engine/ui/UIEventSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UIPointerTarget.h"
 #include "engine/ui/UIRoot.h"
@@ -41,6 +42,7 @@ void UIEventSystem::OnEnable() {
 
 void UIEventSystem::OnDisable() {
     Cancel();
+    m_focus.Clear();
     gameObject().GetEngine().Service<UIScreen>().Remove(this);
 }
 
@@ -77,7 +79,10 @@ bool UIEventSystem::IsPointerOverUI() {
 }
 
 void UIEventSystem::Update() {
-    const UIPointer pointer = ReadPointer();
+    UIPointer pointer = ReadPointer();
+    // The pad's south button is the primary press too: pressing the focus, it must not also
+    // press whatever the mouse pointer rests on.
+    if (Input::GetKeyDown(KeyCode::Return)) pointer.down = false;
     const Vector2 at = RenderWorld::ScreenToReference(pointer.position);
     const UIWidget* hit = Raycast(at);
     UIPointerTarget* over = TargetAbove(hit, false);
@@ -116,6 +121,7 @@ void UIEventSystem::Update() {
     m_vLast = at;
 
     if (pointer.up) Release(true, over);
+    m_focus.Update(ServedRoots());
 }
 
 void UIEventSystem::Release(bool click, UIPointerTarget* over) {

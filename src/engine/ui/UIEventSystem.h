@@ -1,7 +1,7 @@
 // Sends the pointer to the UI each frame: finds the topmost raycast target under it, and
 // drives hover, press, release and click of buttons and toggles and the dragging of scroll
-// views. Answers whether the pointer is over the UI, so that the world can ignore presses
-// meant for it.
+// views. The keys move and press a focus among the same buttons and toggles (UIFocus). Answers
+// whether the pointer is over the UI, so that the world can ignore presses meant for it.
 //
 // An event system serves the UI roots at or above its own object when there is one;
 // otherwise (the scene's "EventSystem" object) every root that has no event system of its
@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UIFocus.h"
 #include "engine/ui/UIPointer.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ class UIEventSystem : public Component {
 
     UIPointerTarget* Hovered() const { return m_hovered.Get(); }
     UIPointerTarget* Pressed() const { return m_pressed.Get(); }
+    const UIFocus& Focus() const { return m_focus; }
 
     void Awake() override;
     void OnEnable() override;
@@ -56,6 +58,7 @@ class UIEventSystem : public Component {
     void Release(bool click, UIPointerTarget* over);
     void Cancel();
 
+    UIFocus m_focus;
     PointerSource m_source;
     float m_fDragThreshold = 8.0f;
     Ref<UIRoot> m_ownRoot;

@@ -15,6 +15,10 @@ class UIPointerTarget : public Component {
     // Drag handlers (scroll views) take the pointer over once it has moved far enough,
     // even from a button inside them.
     virtual bool AcceptsDrag() const { return false; }
+    // Whether the keyboard's focus can stand on it: a list that is dragged cannot, nor a
+    // button that a key of its own already stands for (the stage's pause button: Escape).
+    bool Focusable() const { return m_bFocusable && !AcceptsDrag(); }
+    void Focusable(bool focusable) { m_bFocusable = focusable; }
 
     // Called by the event system.
     void PointerHover(bool over);
@@ -36,6 +40,7 @@ class UIPointerTarget : public Component {
     virtual void OnPointerDragEnd() {}
 
   private:
+    bool m_bFocusable = true;
     bool m_bHovered = false;
     bool m_bPressed = false;
 };

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
@@ -174,6 +175,24 @@ void UIScreen::DrawOverlay(FrameContext& frame) {
         widget.Draw(context);
     }
     if (clip) frame.backend.Clip(area);
+    DrawFocusRings(frame);
+}
+
+void UIScreen::DrawFocusRings(FrameContext& frame) const {
+    for (const UIEventSystem* events : m_eventSystems) {
+        if (!events->IsActiveAndEnabled()) continue;
+        const std::optional<UIRect> focused = events->Focus().FocusedRect();
+        if (!focused) continue;
+        const UIRect r{focused->min - Vector2{kFocusGap, kFocusGap},
+                       focused->max + Vector2{kFocusGap, kFocusGap}};
+        const float w = kFocusWidth;
+        const UIRect sides[4] = {{{r.min.x - w, r.max.y}, {r.max.x + w, r.max.y + w}},
+                                 {{r.min.x - w, r.min.y - w}, {r.max.x + w, r.min.y}},
+                                 {{r.min.x - w, r.min.y}, {r.min.x, r.max.y}},
+                                 {{r.max.x, r.min.y}, {r.max.x + w, r.max.y}}};
+        const UIDrawContext context{frame, Affine2{}, kFocusColor};
+        for (const UIRect& side : sides) context.Quad({}, side, {}, kFocusColor);
+    }
 }
 
 }  // namespace engine

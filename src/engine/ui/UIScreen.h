@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Color.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UIRect.h"
 
@@ -45,7 +46,14 @@ class UIScreen final : public EngineService, public Overlay {
 
     void DrawOverlay(FrameContext& frame) override;
 
+    // The ring round a focused button: reference pixels off its edge, its width, its colour.
+    static constexpr float kFocusGap = 5.0f;
+    static constexpr float kFocusWidth = 5.0f;
+    static constexpr Color kFocusColor = Color::Rgb(0xFFE34D);
+
   private:
+    void DrawFocusRings(FrameContext& frame) const;
+
     std::vector<UIRoot*> m_roots;
     std::vector<UIEventSystem*> m_eventSystems;
 };

@@ -91,9 +91,12 @@ engine::UIGrid* RaceDash::BuildItemSlots(GameObject& root, Vector2 at, int nSlot
 }
 
 GameObject& RaceDash::BuildPauseButton(GameObject& root, GameObject& receiver) {
-    return HudKit::FlatButton(root, "objPauseBtn", {596, 316}, kPauseButton, UIBuilder::kPanelLight,
-                              "II", receiver, "OnClickTogglePause")
-        ->gameObject();
+    engine::UIButton* button =
+        HudKit::FlatButton(root, "objPauseBtn", {596, 316}, kPauseButton, UIBuilder::kPanelLight,
+                           "II", receiver, "OnClickTogglePause");
+    // Escape pauses; a focus on it would take the pad's rope button for a pause.
+    button->Focusable(false);
+    return button->gameObject();
 }
 
 GameScene::cProgress RaceDash::BuildProgress(GameObject& root, Vector2 at) {

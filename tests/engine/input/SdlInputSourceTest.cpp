@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,15 @@ SDL_Event PadButton(bool down, Uint8 button, SDL_JoystickID pad = 3) {
     return e;
 }
 
+SDL_Event Stick(Uint8 axis, Sint16 value, SDL_JoystickID pad = 3) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
 // A headless game (1280 x 720) whose input comes from SDL events handed over by the test.
 struct SdlInput {
     testing_support::HeadlessGame game;
@@ -66,8 +76,19 @@ struct MappingCase {
     const char* name;
     std::function<SDL_Event(bool down)> event;
     bool bFire1;
-    bool bBack;
+    std::optional<KeyCode> key;  // the key it reads as, besides "Fire1"
 };
+
+constexpr KeyCode kEveryKey[] = {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::R,
+                                 KeyCode::Up,     KeyCode::Down,  KeyCode::Left,   KeyCode::Right};
+
+// Each key reads as held (or down, or up) exactly when it is the case's.
+template <class Read>
+void ExpectKeys(const MappingCase& c, Read read) {
+    for (const KeyCode key : kEveryKey) {
+        EXPECT_EQ(read(key), c.key == key) << "key " << static_cast<int>(key);
+    }
+}
 
 void PrintTo(const MappingCase& c, std::ostream* os) {
     *os << c.name;
@@ -81,39 +102,68 @@ TEST_P(SdlMapping, PressesAndReleasesTheMappedButtons) {
     input.Frame({c.event(true)});
     EXPECT_EQ(Input::GetButtonDown("Fire1"), c.bFire1);
     EXPECT_EQ(Input::GetButton("Fire1"), c.bFire1);
-    EXPECT_EQ(Input::GetKeyDown(KeyCode::Escape), c.bBack);
+    ExpectKeys(c, [](KeyCode k) { return Input::GetKeyDown(k); });
     input.Frame();
     EXPECT_EQ(Input::GetButton("Fire1"), c.bFire1);
     EXPECT_FALSE(Input::GetButtonDown("Fire1"));
-    EXPECT_EQ(Input::GetKey(KeyCode::Escape), c.bBack);
+    ExpectKeys(c, [](KeyCode k) { return Input::GetKey(k); });
     input.Frame({c.event(false)});
     EXPECT_EQ(Input::GetButtonUp("Fire1"), c.bFire1);
-    EXPECT_EQ(Input::GetKeyUp(KeyCode::Escape), c.bBack);
+    ExpectKeys(c, [](KeyCode k) { return Input::GetKeyUp(k); });
     EXPECT_FALSE(Input::GetButton("Fire1"));
-    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    for (const KeyCode key : kEveryKey) EXPECT_FALSE(Input::GetKey(key));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Events, SdlMapping,
     testing::Values(
-        MappingCase{"LeftMouse", [](bool d) { return MouseButton(d, SDL_BUTTON_LEFT, 5, 5); }, true,
-                    false},
-        MappingCase{"RightMouse", [](bool d) { return MouseButton(d, SDL_BUTTON_RIGHT, 5, 5); },
-                    false, false},
+        MappingCase{
+            "LeftMouse", [](bool d) { return MouseButton(d, SDL_BUTTON_LEFT, 5, 5); }, true, {}},
+        MappingCase{
+            "RightMouse", [](bool d) { return MouseButton(d, SDL_BUTTON_RIGHT, 5, 5); }, false, {}},
         // SDL's mouse copy of a touch: the finger events already carry it.
         MappingCase{"MouseFromTouch",
                     [](bool d) { return MouseButton(d, SDL_BUTTON_LEFT, 5, 5, SDL_TOUCH_MOUSEID); },
-                    false, false},
-        MappingCase{"Touch", [](bool d) { return Finger(d, 7, 0.5f, 0.5f); }, true, false},
-        MappingCase{"SpaceBar", [](bool d) { return Key(d, SDLK_SPACE); }, true, false},
-        MappingCase{"Escape", [](bool d) { return Key(d, SDLK_ESCAPE); }, false, true},
-        MappingCase{"OtherKey", [](bool d) { return Key(d, SDLK_a); }, false, false},
+                    false,
+                    {}},
+        MappingCase{"Touch", [](bool d) { return Finger(d, 7, 0.5f, 0.5f); }, true, {}},
+        MappingCase{"SpaceBar", [](bool d) { return Key(d, SDLK_SPACE); }, true, KeyCode::Space},
+        MappingCase{"Escape", [](bool d) { return Key(d, SDLK_ESCAPE); }, false, KeyCode::Escape},
+        MappingCase{"Enter", [](bool d) { return Key(d, SDLK_RETURN); }, false, KeyCode::Return},
+        MappingCase{"KeypadEnter", [](bool d) { return Key(d, SDLK_KP_ENTER); }, false,
+                    KeyCode::Return},
+        MappingCase{"R", [](bool d) { return Key(d, SDLK_r); }, false, KeyCode::R},
+        MappingCase{"Up", [](bool d) { return Key(d, SDLK_UP); }, false, KeyCode::Up},
+        MappingCase{"Down", [](bool d) { return Key(d, SDLK_DOWN); }, false, KeyCode::Down},
+        MappingCase{"Left", [](bool d) { return Key(d, SDLK_LEFT); }, false, KeyCode::Left},
+        MappingCase{"Right", [](bool d) { return Key(d, SDLK_RIGHT); }, false, KeyCode::Right},
+        MappingCase{"OtherKey", [](bool d) { return Key(d, SDLK_a); }, false, {}},
         MappingCase{"PadSouth", [](bool d) { return PadButton(d, SDL_CONTROLLER_BUTTON_A); }, true,
-                    false},
-        MappingCase{"PadBack", [](bool d) { return PadButton(d, SDL_CONTROLLER_BUTTON_BACK); },
-                    false, true},
+                    KeyCode::Return},
         MappingCase{"PadEast", [](bool d) { return PadButton(d, SDL_CONTROLLER_BUTTON_B); }, false,
-                    false}),
+                    KeyCode::Escape},
+        MappingCase{"PadBack", [](bool d) { return PadButton(d, SDL_CONTROLLER_BUTTON_BACK); },
+                    false, KeyCode::Escape},
+        MappingCase{"PadCrossUp",
+                    [](bool d) { return PadButton(d, SDL_CONTROLLER_BUTTON_DPAD_UP); }, false,
+                    KeyCode::Up},
+        MappingCase{"PadCrossRight",
+                    [](bool d) { return PadButton(d, SDL_CONTROLLER_BUTTON_DPAD_RIGHT); }, false,
+                    KeyCode::Right},
+        MappingCase{"PadStart",
+                    [](bool d) { return PadButton(d, SDL_CONTROLLER_BUTTON_START); },
+                    false,
+                    {}},
+        MappingCase{"StickLeft",
+                    [](bool d) { return Stick(SDL_CONTROLLER_AXIS_LEFTX, d ? -30000 : 0); }, false,
+                    KeyCode::Left},
+        MappingCase{"StickDown",
+                    [](bool d) { return Stick(SDL_CONTROLLER_AXIS_LEFTY, d ? 20000 : 3000); },
+                    false, KeyCode::Down},
+        MappingCase{"RightStick",
+                    [](bool d) { return Stick(SDL_CONTROLLER_AXIS_RIGHTX, d ? 30000 : 0); },
+                    false,
+                    {}}),
     [](const testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
 
 TEST(SdlInputSource, PointerIsInScreenPixelsFromTheBottomLeft) {
@@ -144,6 +194,30 @@ TEST(SdlInputSource, OverlappingControlsMakeOnePress) {
     EXPECT_FALSE(Input::GetButtonDown("Fire1"));
     input.Frame({Key(false, SDLK_SPACE)});
     EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+}
+
+TEST(SdlInputSource, TheStickLetsGoOnlyNearTheMiddleAndSwingsAcross) {
+    SdlInput input;
+    input.Frame({Stick(SDL_CONTROLLER_AXIS_LEFTX, 20000)});
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Right));
+    input.Frame({Stick(SDL_CONTROLLER_AXIS_LEFTX, 12000)});  // between the marks: still held
+    EXPECT_TRUE(Input::GetKey(KeyCode::Right));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Right));
+    input.Frame({Stick(SDL_CONTROLLER_AXIS_LEFTX, 19000)});  // pushed again: no second press
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Right));
+    input.Frame({Stick(SDL_CONTROLLER_AXIS_LEFTX, -25000)});  // straight across
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Right));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Left));
+}
+
+TEST(SdlInputSource, AltEnterIsNoPressOfTheFocusedButton) {
+    SdlInput input;
+    SDL_Event altEnter = Key(true, SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    input.Frame({altEnter});
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    input.Frame({Key(false, SDLK_RETURN)});
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
 }
 
 TEST(SdlInputSource, LosingTheFocusReleasesWhatIsHeld) {
