@@ -11,6 +11,7 @@ PACKAGES=(
   libpugixml-dev libsqlite3-dev libssl-dev libfmt-dev
   libenet-dev libcpp-httplib-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev
+  vorbis-tools
   clang libclang-rt-14-dev
 )
 

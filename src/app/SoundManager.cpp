@@ -21,6 +21,9 @@ const std::vector<std::string>& SoundManager::EffectClipPaths() {
         "Sound/Effect/Dead",
         GRAP_CLIP_PATH,
         "Sound/Effect/Explode",
+        "Sound/Effect/Bounce",
+        "Sound/Effect/Land",
+        "Sound/Effect/Record",
     };
     return paths;
 }

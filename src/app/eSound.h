@@ -15,4 +15,7 @@ enum class eSound {
     DEAD = 11,
     GRAP = 12,
     EXPLODE = 13,
+    BOUNCE = 14,  // a bounce pad throwing the creature back
+    LAND = 15,    // the creature hitting the ground or a wall hard
+    RECORD = 16,  // a new best time
 };

@@ -15,6 +15,10 @@ void EffectManager::Awake() {
     m_poolItem.Init(prefabItem, POOL_COUNT, root);
     m_poolWaterSplash.Init(prefabWaterSplash, POOL_COUNT, root);
     m_poolCrash.Init(prefabCrash, POOL_COUNT, root);
+    m_poolFasten.Init(prefabFasten, POOL_COUNT, root);
+    m_poolBounce.Init(prefabBounce, POOL_COUNT, root);
+    m_poolLand.Init(prefabLand, POOL_COUNT, root);
+    m_poolConfetti.Init(prefabConfetti, 1, root);
     if (engine::GameObject* mark = objQuestOk.Get()) {
         if (auto* tween = mark->GetComponent<engine::TweenPosition>()) {
             // The tween's event goes with the marker, which may go before or after us.
@@ -25,11 +29,12 @@ void EffectManager::Awake() {
     }
 }
 
-engine::GameObject* EffectManager::Show(ObjectPool& pool, const engine::Vector3& vPos) {
+engine::GameObject* EffectManager::Show(ObjectPool& pool, const engine::Vector3& vPos,
+                                        float fTime) {
     engine::GameObject* copy = pool.GetNextObject();
     if (copy == nullptr) return nullptr;
     copy->transform().LocalPosition(vPos);
-    StartCoroutine(coFree(copy, EFFECT_TIME));
+    StartCoroutine(coFree(copy, fTime));
     return copy;
 }
 
@@ -48,6 +53,22 @@ void EffectManager::WaterSplash(const engine::Vector3& vPos) {
 
 void EffectManager::ItemAcquire(const engine::Vector3& vPos) {
     Show(m_poolItem, vPos);
+}
+
+void EffectManager::Fasten(const engine::Vector3& vPos) {
+    Show(m_poolFasten, vPos);
+}
+
+void EffectManager::Bounce(const engine::Vector3& vPos) {
+    Show(m_poolBounce, vPos);
+}
+
+void EffectManager::Land(const engine::Vector3& vPos) {
+    Show(m_poolLand, vPos);
+}
+
+void EffectManager::Confetti(const engine::Vector3& vPos) {
+    Show(m_poolConfetti, vPos, CONFETTI_TIME);
 }
 
 void EffectManager::CoinAcquire(const engine::Vector3& vPos, int nCnt) {

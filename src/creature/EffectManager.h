@@ -1,6 +1,7 @@
 // The short effects of the play scenes: a puff at every crash, water splashes, coin and item
-// pops from pools that stop growing once warm, the revival flash and the quest-complete
-// marker. Every play scene holds one, made from the "EffectManager" template.
+// pops, sparks where the rope fastens, a ring off a bounce pad, dust of a hard landing and
+// confetti for a new record, from pools that stop growing once warm; the revival flash and
+// the quest-complete marker. Every play scene holds one, made from the "EffectManager" template.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ class EffectManager : public SceneSingleton<EffectManager> {
     static constexpr int POOL_COUNT = 3;
     // A pooled effect is taken back after this many seconds of game time.
     static constexpr float EFFECT_TIME = 1.0f;
+    // Confetti takes its time to fall.
+    static constexpr float CONFETTI_TIME = 2.0f;
     // The quest-complete marker starts this high above the creature.
     static constexpr float QUEST_OK_HEIGHT = 1.0f;
 
@@ -33,6 +36,10 @@ class EffectManager : public SceneSingleton<EffectManager> {
     std::string prefabItem = "Effect_Item";
     std::string prefabWaterSplash = "Effect_WaterSplash";
     std::string prefabCrash = "Effect_Crash";
+    std::string prefabFasten = "Effect_Fasten";
+    std::string prefabBounce = "Effect_Bounce";
+    std::string prefabLand = "Effect_Land";
+    std::string prefabConfetti = "Effect_Confetti";
 
     void Awake() override;
 
@@ -40,6 +47,10 @@ class EffectManager : public SceneSingleton<EffectManager> {
     void Crash(const engine::Vector3& vPos);
     void WaterSplash(const engine::Vector3& vPos);
     void ItemAcquire(const engine::Vector3& vPos);
+    void Fasten(const engine::Vector3& vPos);
+    void Bounce(const engine::Vector3& vPos);
+    void Land(const engine::Vector3& vPos);
+    void Confetti(const engine::Vector3& vPos);
     // Shows "+" and the count over the coin.
     void CoinAcquire(const engine::Vector3& vPos, int nCnt);
     // Restarts the flash at the creature, even if it is still playing.
@@ -52,13 +63,22 @@ class EffectManager : public SceneSingleton<EffectManager> {
     const ObjectPool& ItemPool() const { return m_poolItem; }
     const ObjectPool& WaterSplashPool() const { return m_poolWaterSplash; }
     const ObjectPool& CrashPool() const { return m_poolCrash; }
+    const ObjectPool& FastenPool() const { return m_poolFasten; }
+    const ObjectPool& BouncePool() const { return m_poolBounce; }
+    const ObjectPool& LandPool() const { return m_poolLand; }
+    const ObjectPool& ConfettiPool() const { return m_poolConfetti; }
 
   private:
-    engine::GameObject* Show(ObjectPool& pool, const engine::Vector3& vPos);
+    engine::GameObject* Show(ObjectPool& pool, const engine::Vector3& vPos,
+                             float fTime = EFFECT_TIME);
     engine::Coroutine coFree(engine::Ref<engine::GameObject> obj, float fTime);
 
     ObjectPool m_poolCoin;
     ObjectPool m_poolItem;
     ObjectPool m_poolWaterSplash;
     ObjectPool m_poolCrash;
+    ObjectPool m_poolFasten;
+    ObjectPool m_poolBounce;
+    ObjectPool m_poolLand;
+    ObjectPool m_poolConfetti;
 };

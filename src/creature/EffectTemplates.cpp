@@ -1,5 +1,7 @@
 #include "creature/EffectTemplates.h"
 
+#include <cstdint>
+
 #include "creature/EffectArt.h"
 #include "creature/EffectManager.h"
 #include "creature/EffectPlayer.h"
@@ -108,6 +110,83 @@ void BuildItem(GameObject& root) {
     Swell(ring, engine::ShapeKind::Circle, 1.2f, Color::Rgb(0x9CF5A0, 0.4f), 0.2f, 1.4f, 0.35f);
 }
 
+// Sparks where the rope bites, thrown back off the surface it fastened to.
+void BuildFasten(GameObject& root) {
+    root.AddComponent<EffectPlayer>();
+    root.transform().Rotation(180.0f);  // the sparks fly down, away from the ceiling
+    AddParticles(root,
+                 {.burstCount = 10,
+                  .lifetime = 0.3f,
+                  .speedMin = 2.5f,
+                  .speedMax = 5.5f,
+                  .spreadDegrees = 150.0f,
+                  .startSize = 0.16f,
+                  .endSize = 0.02f,
+                  .gravity = 6.0f,
+                  .startColor = Color::Rgb(0xFFF4C2),
+                  .endColor = Color::Rgb(0xFFB347, 0.0f)},
+                 kOrderEffect, engine::ShapeKind::Diamond);
+    GameObject& flash = engine::NewObject("Flash", &root);
+    Swell(flash, engine::ShapeKind::Circle, 0.6f, Color::Rgb(0xFFF4C2, 0.6f), 0.4f, 1.1f, 0.15f);
+}
+
+// A bounce pad's spring: a ring that rings out and a spray of its green.
+void BuildBounce(GameObject& root) {
+    root.AddComponent<EffectPlayer>();
+    AddParticles(root,
+                 {.burstCount = 14,
+                  .lifetime = 0.45f,
+                  .speedMin = 3.0f,
+                  .speedMax = 6.0f,
+                  .spreadDegrees = 120.0f,
+                  .startSize = 0.22f,
+                  .endSize = 0.04f,
+                  .gravity = 4.0f,
+                  .startColor = Color::Rgb(0xC8FF8A),
+                  .endColor = Color::Rgb(0x4CC94C, 0.0f)},
+                 kOrderEffect);
+    GameObject& ring = engine::NewObject("Ring", &root);
+    Swell(ring, engine::ShapeKind::Circle, 1.4f, Color::Rgb(0xC8FF8A, 0.45f), 0.2f, 1.6f, 0.3f);
+}
+
+// A hard landing kicks up dust along the ground.
+void BuildLand(GameObject& root) {
+    root.AddComponent<EffectPlayer>();
+    AddParticles(root,
+                 {.burstCount = 12,
+                  .lifetime = 0.5f,
+                  .speedMin = 0.8f,
+                  .speedMax = 2.6f,
+                  .spreadDegrees = 170.0f,
+                  .startSize = 0.3f,
+                  .endSize = 0.5f,
+                  .gravity = -0.5f,
+                  .startColor = Color::Rgb(0xE6DCC8, 0.75f),
+                  .endColor = Color::Rgb(0xB8AC96, 0.0f)},
+                 kOrderEffect);
+}
+
+// A new record: bursts of paper in five colours that tumble down over the finish.
+void BuildConfetti(GameObject& root) {
+    root.AddComponent<EffectPlayer>();
+    static constexpr std::uint32_t kPaper[] = {0xFF4F6D, 0xFFD23F, 0x3FA7FF, 0x5BE37D, 0xC77DFF};
+    for (const std::uint32_t paper : kPaper) {
+        GameObject& burst = engine::NewObject("Paper", &root);
+        AddParticles(burst,
+                     {.burstCount = 14,
+                      .lifetime = 1.8f,
+                      .speedMin = 5.0f,
+                      .speedMax = 10.0f,
+                      .spreadDegrees = 100.0f,
+                      .startSize = 0.28f,
+                      .endSize = 0.2f,
+                      .gravity = 7.0f,
+                      .startColor = Color::Rgb(paper),
+                      .endColor = Color::Rgb(paper, 0.0f)},
+                     kOrderEffect + 1, engine::ShapeKind::Box);
+    }
+}
+
 // The revival flash: a pink glow that swells over the creature, with sparks of light.
 void BuildUseHp(GameObject& object) {
     object.SetActive(false);
@@ -157,5 +236,9 @@ void RegisterEffectTemplates(engine::TemplateRegistry& templates) {
     templates.Register("Effect_WaterSplash", BuildWaterSplash);
     templates.Register("Effect_Coin", BuildCoin);
     templates.Register("Effect_Item", BuildItem);
+    templates.Register("Effect_Fasten", BuildFasten);
+    templates.Register("Effect_Bounce", BuildBounce);
+    templates.Register("Effect_Land", BuildLand);
+    templates.Register("Effect_Confetti", BuildConfetti);
     templates.Register("EffectManager", BuildEffectManager);
 }

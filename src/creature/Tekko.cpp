@@ -1,5 +1,6 @@
 #include "creature/Tekko.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/CommonManager.h"
@@ -174,6 +175,7 @@ void Tekko::GrapplingOn() {
         mark->transform().Position({hit.point.x, hit.point.y, mark->transform().Position().z});
     }
     if (engine::ParticleSystem* particles = m_partGrapMark.Get()) particles->Play();
+    EffectManager::instance()->Fasten({hit.point.x, hit.point.y, 0.0f});
     if (engine::LineRenderer* line = m_Rope.lineRope.Get()) {
         // Where the rope holds even without a mark to follow.
         if (line->PositionCount() < 2) line->PositionCount(2);
@@ -277,7 +279,7 @@ void Tekko::Stop() {
 }
 
 void Tekko::Update() {
-    if (!m_bActive) return;
+    if (!m_bActive || m_bPaused) return;
     if (m_bMyControl) ReadInput();
     CountDownGrap();
 }
@@ -341,8 +343,22 @@ void Tekko::OnCollisionEnter2D(const engine::Collision2D& collision) {
         Bounce(collision);
     } else if (other.CompareTag("Goal")) {
         GoalPass();
+    } else {
+        Land(collision);
     }
     ActionCollision.Invoke();
+}
+
+void Tekko::Land(const engine::Collision2D& collision) {
+    if (collision.contactCount == 0) return;
+    const engine::ContactPoint2D& contact = collision.GetContact(0);
+    const float fImpact =
+        std::fabs(engine::Vector2::Dot(collision.relativeVelocity, contact.normal));
+    const double now = engine::Time::GameTime();
+    if (fImpact < LAND_SPEED || now - m_dLastLand < LAND_INTERVAL) return;
+    m_dLastLand = now;
+    EffectManager::instance()->Land({contact.point.x, contact.point.y, 0.0f});
+    SoundManager::instance()->PlaySound(eSound::LAND, std::min(0.25f + fImpact * 0.04f, 0.7f));
 }
 
 void Tekko::Bounce(const engine::Collision2D& collision) {
@@ -359,6 +375,11 @@ void Tekko::Bounce(const engine::Collision2D& collision) {
         body->AddForce(force);
         body->Velocity(u);
     }
+    const engine::Vector3 at = transform().Position();
+    const engine::Vector2 pad =
+        collision.contactCount > 0 ? collision.GetContact(0).point : at.XY();
+    EffectManager::instance()->Bounce({pad.x, pad.y, 0.0f});
+    SoundManager::instance()->PlaySound(eSound::BOUNCE, 0.6f);
     engine::Log::Debug("Bounce Out : F{0} V{1}", VectorText(force), VectorText(u));
 }
 

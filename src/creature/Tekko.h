@@ -68,6 +68,10 @@ class Tekko : public engine::Component {
     static constexpr float SPLASH_SPEED = 5.0f;
     static constexpr float SPLASH_DEPTH = 0.2f;
     static constexpr float DEAD_FX_HEIGHT = 1.5f;
+    // A contact at least this fast (world units a second along the contact's normal) is a
+    // landing, with its dust and thud, at most once every LAND_INTERVAL seconds.
+    static constexpr float LAND_SPEED = 4.0f;
+    static constexpr float LAND_INTERVAL = 0.25f;
     // Underwater stages: what gravity still pulls, and how much the body parts' spin is
     // damped more.
     static constexpr int THEMA_UNDERWATER = 4;
@@ -108,6 +112,8 @@ class Tekko : public engine::Component {
     void Dead(int nType);
     // End of the run: no more input, contacts or motion.
     void Stop();
+    // Presses are not heard while paused.
+    void Pause(bool bPause) { m_bPaused = bPause; }
 
     // Where a shot fired now would fly: steeper the faster the creature moves forward.
     engine::Vector2 GrapDirection() const;
@@ -148,6 +154,8 @@ class Tekko : public engine::Component {
     engine::Vector3 GrapMarkPosition() const;
     engine::Vector3 HandPosition() const;
     void Bounce(const engine::Collision2D& collision);
+    // Dust and a thud when a solid contact came in hard enough.
+    void Land(const engine::Collision2D& collision);
     void RideVehicle(engine::GameObject& vehicle);
     // A quest coin, item or letter touched: told to whoever listens, and taken off the stage.
     void PickUp(engine::GameObject& pickup);
@@ -171,8 +179,10 @@ class Tekko : public engine::Component {
     // The first flight has set up the run (the mark, the race flag, underwater physics).
     bool m_bFlyStarted = false;
     bool m_bActive = false;
+    bool m_bPaused = false;
     bool m_bMultiPlay = false;
     engine::Vector2 m_vLastSpeed;
     bool m_bDust = false;
     float m_fTimeDust = 0.0f;
+    double m_dLastLand = -1.0;  // game time
 };

@@ -2,7 +2,6 @@
 
 #include "creature/Tekko.h"
 #include "data/DataManager.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "modes/GameScene.h"
 #include "modes/GameSettings.h"
 #include "modes/QuestManager.h"
@@ -71,8 +70,5 @@ void TekkoAlone::StartRace() {
 
 void TekkoAlone::Pause(bool bPause) {
     IS_ACTIVE = !bPause;
-    Tekko* tekko = m_Tekko.Get();
-    engine::Rigidbody2D* body = tekko != nullptr ? tekko->MainBody() : nullptr;
-    if (body == nullptr) return;
-    body->BodyType(bPause ? engine::RigidbodyType2D::Static : engine::RigidbodyType2D::Dynamic);
+    if (Tekko* tekko = m_Tekko.Get()) tekko->Pause(bPause);
 }

@@ -27,7 +27,8 @@ class TekkoAlone : public engine::Component, public ITekko {
 
     // Called by the scene.
     void StartRace();
-    // Frozen in place while paused; falls on from the same point when resumed.
+    // Deaf to presses while paused (the scene's stopped clock holds its bodies still); flies
+    // on as it was when resumed.
     void Pause(bool bPause);
 
   private:

@@ -386,6 +386,12 @@ bool PrefsManager::MUTE_SOUND() {
 void PrefsManager::MUTE_SOUND(bool b) {
     WriteFlag(KEY_CLIENT_MUTE_SOUND, b);
 }
+bool PrefsManager::SHAKE_OFF() {
+    return ReadFlag(KEY_CLIENT_SHAKE_OFF);
+}
+void PrefsManager::SHAKE_OFF(bool b) {
+    WriteFlag(KEY_CLIENT_SHAKE_OFF, b);
+}
 bool PrefsManager::MULTI_USE_HP_ITEM() {
     return ReadFlag(KEY_CLIENT_MULTI_USE_HP_ITEM);
 }

@@ -48,6 +48,7 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     static constexpr std::string_view KEY_CLIENT_CONFIRM_REVIEW = "CLIENT_CONFIRM_REVIEW";
     static constexpr std::string_view KEY_CLIENT_MUTE_BGM = "CLIENT_MUTE_BGM";
     static constexpr std::string_view KEY_CLIENT_MUTE_SOUND = "CLIENT_MUTE_SOUND";
+    static constexpr std::string_view KEY_CLIENT_SHAKE_OFF = "CLIENT_SHAKE_OFF";
     static constexpr std::string_view KEY_CLIENT_MULTI_USE_HP_ITEM = "CLIENT_MULTI_USE_HP_ITEM";
     static constexpr std::string_view KEY_CLIENT_FULLPAGE_AD = "CLIENT_FULLPAGE_AD";
     static constexpr std::string_view KEY_CLIENT_LAST_LOGIN_DAY = "CLIENT_LAST_LOGIN_DAY";
@@ -135,6 +136,9 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     static void MUTE_BGM(bool b);
     static bool MUTE_SOUND();
     static void MUTE_SOUND(bool b);
+    // The screen keeps still when the creature dies.
+    static bool SHAKE_OFF();
+    static void SHAKE_OFF(bool b);
     static bool MULTI_USE_HP_ITEM();
     static void MULTI_USE_HP_ITEM(bool b);
     static int ADS_POINT();

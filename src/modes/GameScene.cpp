@@ -10,6 +10,7 @@
 #include "app/MsgBox.h"
 #include "app/NumberText.h"
 #include "app/SoundManager.h"
+#include "creature/EffectManager.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
+#include "modes/CameraShake.h"
 #include "modes/RaceCamera.h"
 #include "modes/RunEndButtons.h"
 #include "ranking/gRankManager.h"
@@ -66,6 +68,7 @@ void GameScene::Awake() {
     RegisterMessage("OnClickRetryGame", [this] { OnClickRetryGame(); });
     RegisterMessage("OnClickNextStage", [this] { OnClickNextStage(); });
     RegisterMessage("OnClickTogglePause", [this] { OnClickTogglePause(); });
+    RegisterMessage("OnClickResume", [this] { OnClickResume(); });
     RegisterMessage("OnClickToggleItemRevival", [this] { OnClickToggleItemRevival(); });
     RegisterMessage("OnClickToggleItemTimer", [this] { OnClickToggleItemTimer(); });
     RegisterMessage("OnClickAdminPrev", [this] { OnClickAdminPrev(); });
@@ -104,10 +107,20 @@ engine::Coroutine GameScene::coStart() {
         const auto* animator = tutorial->GetComponentInChildren<engine::Animator>();
         const float fLength = animator != nullptr ? animator->CurrentStateLength() : 0.0f;
         engine::Log::Debug("Tutorial Play Time : {0}", fLength);
-        co_await engine::WaitForSeconds{fLength};
+        co_await coTutorial(fLength);
         if (engine::GameObject* shown = m_objTutorial.Get()) shown->SetActive(false);
     }
     ResetRace();
+}
+
+engine::Coroutine GameScene::coTutorial(float fLength) {
+    // A press or Enter skips it; the press is the tutorial's, not yet the creature's. The
+    // end is due a hair early, as a wait for seconds would be, against the clock's rounding.
+    const double fEnd = engine::Time::GameTime() + fLength - 1e-4;
+    co_await engine::WaitUntil{[fEnd] {
+        return engine::Time::GameTime() >= fEnd || engine::Input::GetButtonDown("Fire1") ||
+               engine::Input::GetKeyDown(engine::KeyCode::Return);
+    }};
 }
 
 void GameScene::OnEnable() {
@@ -120,6 +133,11 @@ void GameScene::OnEnable() {
 void GameScene::OnDisable() {
     m_adClosed.Reset();
     m_bodiesLost.Reset();
+}
+
+void GameScene::OnDestroy() {
+    // The lobby after us runs at full speed, whatever the stage was doing.
+    m_clock.Reset();
 }
 
 bool GameScene::IsWeekly() const {
@@ -142,6 +160,8 @@ void GameScene::STATUS(GameState eStatus) {
 void GameScene::ResetRace() {
     StopResult();
     m_bStopBtnsClick = false;
+    m_clock.Reset();
+    CameraShake::Stop(cameraMain.Get());
     if (RaceCamera* camera = RaceCamera::Of(cameraMain.Get())) camera->Reset();
     SoundManager::instance()->PlaySound(eSound::UI_START, 0.5f);
     STATUS(GameState::Ready);
@@ -152,6 +172,7 @@ void GameScene::ResetRace() {
     SetShown(m_Retry.objRoot, false);
     SetShown(m_Retry.objDead, false);
     SetShown(m_Retry.objTimeout, false);
+    SetShown(m_Retry.objResumeBtn, false);
     const bool bWeekly = IsWeekly();
     SetShown(m_Level.objRoot, !bWeekly);
     SetShown(m_Weekly.objRoot, bWeekly);
@@ -211,8 +232,25 @@ void GameScene::ChangeStage(int nNext) {
 // ---- every frame ----
 
 void GameScene::Update() {
-    if (m_eStatus != GameState::End && engine::Input::GetKeyUp(engine::KeyCode::Escape)) Pause();
+    m_clock.Update();
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
+        if (m_eStatus == GameState::Pause) {
+            Resume();
+        } else if (m_eStatus != GameState::End) {
+            Pause();
+        }
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::R)) OnKeyRetry();
     if (m_eStatus == GameState::Race) UpdateClock();
+}
+
+void GameScene::OnKeyRetry() {
+    const bool bRunning = m_eStatus == GameState::Ready || m_eStatus == GameState::Race;
+    if (bRunning && IsWeekly()) {
+        Pause();
+        return;
+    }
+    OnClickRetryGame();
 }
 
 void GameScene::UpdateClock() {
@@ -352,6 +390,10 @@ void GameScene::OnActionBodiesLost() {
 }
 
 void GameScene::EndFailed(bool bTimeOut) {
+    if (!bTimeOut) {
+        m_clock.SlowDown();
+        CameraShake::Start(cameraMain.Get());
+    }
     STATUS(GameState::End);
     m_bStopBtnsClick = true;
     SetShown(objPauseBtn, false);
@@ -401,7 +443,10 @@ engine::Coroutine GameScene::coSuccess() {
         ShowRetryPanel(false);
         gRankManager* ranks = gRankManager::instance();
         const int nRankNo = GameSettings::GetWeeklyCurRankNo();
-        if (nTimeScore < ranks->BEST_SCORE(nRankNo)) ranks->SubmitScore(nRankNo, nTimeScore);
+        if (nTimeScore < ranks->BEST_SCORE(nRankNo)) {
+            ranks->SubmitScore(nRankNo, nTimeScore);
+            CelebrateRecord();
+        }
     }
     const bool bAdShown = !m_bStartByGold && AdsManager::instance()->AddAdsPoint(eKind);
     co_await RunEndButtons::AfterAd(bAdShown, m_bStopBtnsClick, [this] { ShowButtons(); });
@@ -461,6 +506,7 @@ engine::Coroutine GameScene::coLevelSuccess(std::int64_t nTimeScore, bool& bFirs
     SetText(m_Level.labelBestSpeed, PrefsManager::GetLevelBestSpeedString(nStageId));
     if (nTimeScore < nBestScore) {
         SetShown(m_Success.objBest, true);
+        CelebrateRecord();
         PrefsManager::SetLevelBestScore(nStageId, static_cast<int>(nTimeScore));
         SetText(m_Level.labelBestTime, PointText(nTimeScore));
         if (const auto& stage = settings->pSTAGE(); stage && stage->nRankNo != 0) {
@@ -501,6 +547,14 @@ void GameScene::ShowStarTimes() {
         const auto i = static_cast<std::size_t>(k);
         SetText(m_Level.labelStarTimes[i], text);
         SetText(m_Success.labelStarTimes[i], text);
+    }
+}
+
+void GameScene::CelebrateRecord() {
+    SoundManager::instance()->PlaySound(eSound::RECORD, 0.6f);
+    if (const engine::GameObject* tekko = m_Tekko.Object()) {
+        const engine::Vector3 at = tekko->transform().Position();
+        EffectManager::instance()->Confetti({at.x, at.y + CONFETTI_HEIGHT, 0.0f});
     }
 }
 
@@ -589,11 +643,32 @@ void GameScene::OnClickTogglePause() {
     Pause();
 }
 
+void GameScene::OnClickResume() {
+    if (ButtonsBlocked()) return;
+    Resume();
+}
+
 void GameScene::Pause() {
+    if (m_eStatus == GameState::Pause) return;
+    m_ePausedFrom = m_eStatus;
     ShowRetryPanel(true);
+    SetShown(m_Retry.objResumeBtn, true);
     SetShown(objPauseBtn, false);
     STATUS(GameState::Pause);
-    m_Tekko.Freeze();
+    m_Tekko.Freeze(true);
+    m_clock.Freeze();
+}
+
+void GameScene::Resume() {
+    if (m_eStatus != GameState::Pause) return;
+    const double fPaused = m_clock.Thaw();
+    m_tStart += fPaused;
+    m_dtItemRevival += fPaused;
+    SetShown(m_Retry.objRoot, false);
+    SetShown(m_Retry.objResumeBtn, false);
+    SetShown(objPauseBtn, true);
+    m_Tekko.Freeze(false);
+    STATUS(m_ePausedFrom);
 }
 
 // ---- admin tools ----
@@ -620,7 +695,7 @@ engine::Coroutine GameScene::coAdminTest() {
     m_fMaxTimer = DEFAULT_MAX_TIME;
     engine::GameObject* tekko = m_Tekko.Object();
     if (tekko == nullptr) co_return;
-    m_Tekko.Freeze();
+    m_Tekko.Freeze(true);
     tekko->SetActive(false);
     StartRace();
     const engine::GameObject* finish = StageManager::instance()->transFinishLine.Get();

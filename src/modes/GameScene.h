@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "modes/GameSettings.h"
+#include "modes/PlayClock.h"
 #include "modes/PlayCreature.h"
 #include "tables/StarScale.h"
 
@@ -75,6 +76,7 @@ class GameScene : public SceneSingleton<GameScene> {
         engine::Ref<engine::GameObject> objGoldMark;
         engine::Ref<engine::UILabel> labelGold;
         engine::Ref<engine::GameObject> objButtons;
+        engine::Ref<engine::GameObject> objResumeBtn;  // shown while paused
     };
     // How a carried item shows in an icon slot.
     struct cItemImage {
@@ -108,6 +110,8 @@ class GameScene : public SceneSingleton<GameScene> {
     static constexpr float DEFAULT_MAX_TIME = 60.0f;
     // The admin test run's sweep, per frame.
     static constexpr float ADMIN_TEST_STEP = 0.07f;
+    // A new record's confetti bursts this far above the creature.
+    static constexpr float CONFETTI_HEIGHT = 1.0f;
 
     // Configured by the scene.
     engine::Ref<engine::Camera> cameraMain;
@@ -131,6 +135,7 @@ class GameScene : public SceneSingleton<GameScene> {
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -154,6 +159,7 @@ class GameScene : public SceneSingleton<GameScene> {
     void OnClickRetryGame();
     void OnClickNextStage();
     void OnClickTogglePause();
+    void OnClickResume();
     void OnClickToggleItemRevival();
     void OnClickToggleItemTimer();
     void OnClickAdminPrev();
@@ -167,7 +173,11 @@ class GameScene : public SceneSingleton<GameScene> {
     void ChangeStage(int nNext);
     // Sets up the next attempt at the current stage.
     void ResetRace();
+    // Stops the stage where it is (the creature, its hazards, the clock) under the retry panel.
     void Pause();
+    // Plays on from where the pause stopped it; the paused time does not count.
+    void Resume();
+    const PlayClock& Clock() const { return m_clock; }
 
     // Items.
     void ShowItemPanel();
@@ -203,12 +213,18 @@ class GameScene : public SceneSingleton<GameScene> {
     bool ButtonsBlocked() const;
     // Ends the attempt unfinished, with the time-out's or the death's mark.
     void EndFailed(bool bTimeOut);
+    // A new best time: its fanfare and confetti over the creature.
+    void CelebrateRecord();
+    // R: a retry where one is free or its price is on show; otherwise the pause panel, which
+    // shows what a weekly retry costs.
+    void OnKeyRetry();
     void UpdateClock();
     void ToggleItem(Item eItem, bool bOn);
     void RefreshItemIcons();
     void StartResult(engine::Coroutine coroutine);
     void StopResult();
     engine::Coroutine coStart();
+    engine::Coroutine coTutorial(float fLength);
     engine::Coroutine coFail();
     engine::Coroutine coSuccess();
     // The Level mode's part of a success; answers whether it was the stage's first clear.
@@ -222,6 +238,8 @@ class GameScene : public SceneSingleton<GameScene> {
 
     PlayCreature m_Tekko;
     GameState m_eStatus = GameState::Ready;
+    GameState m_ePausedFrom = GameState::Ready;
+    PlayClock m_clock;
     bool m_bStopBtnsClick = false;
     bool m_bLeaving = false;  // loaded without a stage to play: the lobby comes next
     double m_tStart = 0.0;    // wall clock, seconds since the Unix epoch

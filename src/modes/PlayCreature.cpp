@@ -41,8 +41,8 @@ void PlayCreature::Stop() const {
     if (TekkoAlone* tekko = m_Tekko.Get()) tekko->iStopFly();
 }
 
-void PlayCreature::Freeze() const {
-    if (TekkoAlone* tekko = m_Tekko.Get()) tekko->Pause(true);
+void PlayCreature::Freeze(bool bFreeze) const {
+    if (TekkoAlone* tekko = m_Tekko.Get()) tekko->Pause(bFreeze);
 }
 
 void PlayCreature::PlayRevivalEffect() const {

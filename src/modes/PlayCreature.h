@@ -18,8 +18,8 @@ class PlayCreature {
     TekkoAlone* Role() const { return m_Tekko.Get(); }
     // Ends its flight where it is.
     void Stop() const;
-    // Holds it in place while the run is paused.
-    void Freeze() const;
+    // Holds it in place, deaf to presses, while the run is paused (true) and lets it go.
+    void Freeze(bool bFreeze) const;
     void PlayRevivalEffect() const;
 
   private:

@@ -27,6 +27,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
+#include "modes/CameraShake.h"
 #include "modes/QuestManager.h"
 #include "modes/RaceCamera.h"
 #include "modes/RunEndButtons.h"
@@ -73,6 +74,7 @@ void QuestScene::Awake() {
     SceneSingleton<QuestScene>::Awake();
     RegisterMessage("OnClickExit", [this] { OnClickExit(); });
     RegisterMessage("OnClickTogglePause", [this] { OnClickTogglePause(); });
+    RegisterMessage("OnClickResume", [this] { OnClickResume(); });
     RegisterMessage("OnClickResetGame", [this] { OnClickResetGame(); });
     RegisterMessage("OnClickNextGame", [this] { OnClickNextGame(); });
     RegisterMessage("OnClickAdminPrev", [this] { OnClickAdminPrev(); });
@@ -131,6 +133,11 @@ void QuestScene::OnDisable() {
     m_creatureReports.clear();
 }
 
+void QuestScene::OnDestroy() {
+    // The lobby after us runs at full speed, whatever the map was doing.
+    m_clock.Reset();
+}
+
 void QuestScene::STATUS(GameState eStatus) {
     SoundManager* sound = SoundManager::instance();
     if (eStatus == GameState::Race) {
@@ -146,6 +153,8 @@ void QuestScene::STATUS(GameState eStatus) {
 void QuestScene::ResetRace() {
     StopResult();
     m_bStopBtnsClick = false;
+    m_clock.Reset();
+    CameraShake::Stop(cameraMain.Get());
     SetShown(objGameStart, true);
     SoundManager::instance()->PlaySound(eSound::UI_START, 0.5f);
     GameSettings::instance()->ResetGame();
@@ -159,6 +168,7 @@ void QuestScene::ResetRace() {
     FitHandSensors();
 
     SetShown(m_Retry.objRoot, false);
+    SetShown(m_Retry.objResumeBtn, false);
     SetShown(m_Result.objRoot, false);
     for (const auto& mark : m_Retry.objFails) SetShown(mark, false);
 
@@ -215,8 +225,22 @@ double QuestScene::SecondsRaced() const {
 // ---- every frame ----
 
 void QuestScene::Update() {
-    if (m_eGameStatus != GameState::End && engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
-        Pause();
+    m_clock.Update();
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
+        if (m_eGameStatus == GameState::Pause) {
+            Resume();
+        } else if (m_eGameStatus != GameState::End) {
+            Pause();
+        }
+    }
+    // Every retry of a quest is paid: R brings up the panel that says the price, where it
+    // presses the retry button.
+    if (engine::Input::GetKeyDown(engine::KeyCode::R)) {
+        if (m_eGameStatus == GameState::Ready || m_eGameStatus == GameState::Race) {
+            Pause();
+        } else {
+            OnClickResetGame();
+        }
     }
     if (m_eGameStatus != GameState::Race) return;
     if (IsTimed()) UpdateRaceClock();
@@ -406,6 +430,10 @@ bool QuestScene::Fail(eQuestFail eType) {
             m_dtItemHp = now + GameSettings::ITEM_BUF_TIME;
             return false;
         }
+    }
+    if (eType == eQuestFail::Dead) {
+        m_clock.SlowDown();
+        CameraShake::Start(cameraMain.Get());
     }
     EndRace();
     Quest()->ClearInfoByFail();
@@ -606,11 +634,32 @@ void QuestScene::OnClickTogglePause() {
     Pause();
 }
 
+void QuestScene::OnClickResume() {
+    if (ButtonsBlocked()) return;
+    Resume();
+}
+
 void QuestScene::Pause() {
+    if (m_eGameStatus == GameState::Pause) return;
+    m_ePausedFrom = m_eGameStatus;
     ShowRetryPanel(true);
+    SetShown(m_Retry.objResumeBtn, true);
     SetShown(objPauseBtn, false);
     STATUS(GameState::Pause);
-    m_Tekko.Freeze();
+    m_Tekko.Freeze(true);
+    m_clock.Freeze();
+}
+
+void QuestScene::Resume() {
+    if (m_eGameStatus != GameState::Pause) return;
+    const double fPaused = m_clock.Thaw();
+    m_tStart += fPaused;
+    m_dtItemHp += fPaused;
+    SetShown(m_Retry.objRoot, false);
+    SetShown(m_Retry.objResumeBtn, false);
+    SetShown(objPauseBtn, true);
+    m_Tekko.Freeze(false);
+    STATUS(m_ePausedFrom);
 }
 
 // ---- admin tools ----

@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "modes/GameScene.h"
 #include "modes/GameSettings.h"
+#include "modes/PlayClock.h"
 #include "modes/PlayCreature.h"
 #include "modes/QuestObjective.h"
 #include "modes/QuestType.h"
@@ -83,6 +84,7 @@ class QuestScene : public SceneSingleton<QuestScene> {
         engine::Ref<engine::GameObject> objRetryGold;
         engine::Ref<engine::UILabel> labelRetryGold;
         engine::Ref<engine::GameObject> objButtons;
+        engine::Ref<engine::GameObject> objResumeBtn;  // shown while paused
     };
 
     static constexpr float DEFAULT_MAX_TIME = 60.0f;
@@ -106,6 +108,7 @@ class QuestScene : public SceneSingleton<QuestScene> {
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -130,6 +133,7 @@ class QuestScene : public SceneSingleton<QuestScene> {
     // Buttons.
     void OnClickExit();
     void OnClickTogglePause();
+    void OnClickResume();
     void OnClickResetGame();
     void OnClickNextGame();
     void OnClickAdminPrev();
@@ -142,7 +146,11 @@ class QuestScene : public SceneSingleton<QuestScene> {
     void ShowButtons();
     // Sets up the next race at the current step.
     void ResetRace();
+    // Stops the map where it is (the creature, its hazards, the clock) under the retry panel.
     void Pause();
+    // Races on from where the pause stopped it; the paused time does not count.
+    void Resume();
+    const PlayClock& Clock() const { return m_clock; }
     void ShowRetryPanel(bool bShowBtn);
     // The progress line, with its backing sized to the printed text.
     void ShowTitle(const std::string& str);
@@ -193,6 +201,8 @@ class QuestScene : public SceneSingleton<QuestScene> {
     PlayCreature m_Tekko;
     QuestObjective m_Objective;
     GameState m_eGameStatus = GameState::Ready;
+    GameState m_ePausedFrom = GameState::Ready;
+    PlayClock m_clock;
     bool m_bStopBtnsClick = false;
     double m_tStart = 0.0;  // wall clock, seconds since the Unix epoch
     float m_fRaceTimer = 0.0f;

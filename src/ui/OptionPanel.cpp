@@ -23,8 +23,8 @@ namespace {
 
 constexpr float kKnobTravel = 40.0f;
 
-// A sliding switch: green with its knob right while the sound plays, red with the knob left
-// while it is muted.
+// A sliding switch: green with its knob right while the option is on, red with the knob left
+// while it is off.
 engine::UIToggle* Switch(GameObject& parent, const char* name, const char* caption, float y,
                          GameObject& receiver, const char* method) {
     UIBuilder::Label(parent, std::string(name) + "Caption", {-120, y}, caption, 34, UIBuilder::kInk)
@@ -46,10 +46,11 @@ OptionPanel* OptionPanel::Build(GameObject& parent, int nDepth) {
     GameObject& window = UIBuilder::Node("OptionPanel", parent);
     auto* panel = window.AddComponent<OptionPanel>();
     GameObject& frame = LobbyStyle::Window(window, "Window", {640, 480}, "Options", nDepth, window);
-    panel->tgBgm = Switch(frame, "tgBgm", "Music", 110, window, "OnClickToggleBGM");
-    panel->tgSound = Switch(frame, "tgSound", "Sound", 10, window, "OnClickToggleSound");
-    UIBuilder::Shape(frame, "sprLine", ShapeKind::Box, {0, -60}, {520, 3}, UIBuilder::kPaperDim, 2);
-    UIBuilder::Button(frame, "btnSecede", {0, -140}, {360, 72}, UIBuilder::kGrey, "Delete my data",
+    panel->tgBgm = Switch(frame, "tgBgm", "Music", 140, window, "OnClickToggleBGM");
+    panel->tgSound = Switch(frame, "tgSound", "Sound", 60, window, "OnClickToggleSound");
+    panel->tgShake = Switch(frame, "tgShake", "Shake", -20, window, "OnClickToggleShake");
+    UIBuilder::Shape(frame, "sprLine", ShapeKind::Box, {0, -80}, {520, 3}, UIBuilder::kPaperDim, 2);
+    UIBuilder::Button(frame, "btnSecede", {0, -150}, {360, 72}, UIBuilder::kGrey, "Delete my data",
                       &window, "OnClickSecedeConfirm", {}, {.nFontSize = 28});
 
     // The confirmation, over the options.
@@ -79,6 +80,7 @@ OptionPanel* OptionPanel::Build(GameObject& parent, int nDepth) {
 void OptionPanel::Awake() {
     RegisterMessage("OnClickToggleBGM", [this] { OnClickToggleBGM(); });
     RegisterMessage("OnClickToggleSound", [this] { OnClickToggleSound(); });
+    RegisterMessage("OnClickToggleShake", [this] { OnClickToggleShake(); });
     RegisterMessage("OnClickSecedeConfirm", [this] { OnClickSecedeConfirm(); });
     RegisterMessage("OnClickSecedeCancel", [this] { OnClickSecedeCancel(); });
     RegisterMessage("OnClickSecedeOk", [this] { OnClickSecedeOk(); });
@@ -90,23 +92,24 @@ void OptionPanel::OnEnable() {
     SoundManager* sound = SoundManager::instance();
     if (tgBgm) tgBgm->Value(sound->MUTE_BGM());
     if (tgSound) tgSound->Value(sound->MUTE_SOUND());
-    for (engine::UIToggle* toggle : {tgBgm.Get(), tgSound.Get()}) {
+    if (tgShake) tgShake->Value(PrefsManager::SHAKE_OFF());
+    for (engine::UIToggle* toggle : {tgBgm.Get(), tgSound.Get(), tgShake.Get()}) {
         if (toggle != nullptr) ShowSwitch(*toggle);
     }
 }
 
 void OptionPanel::ShowSwitch(engine::UIToggle& toggle) {
-    const bool bMuted = toggle.Value();
+    const bool bOff = toggle.Value();
     if (auto* track = toggle.GetComponent<engine::UISprite>()) {
-        track->Color(bMuted ? UIBuilder::kRed : UIBuilder::kGreen);
+        track->Color(bOff ? UIBuilder::kRed : UIBuilder::kGreen);
     }
     if (GameObject* knob = toggle.gameObject().Find("sprKnob")) {
-        knob->transform().LocalPosition({bMuted ? -kKnobTravel : kKnobTravel, 0, 0});
+        knob->transform().LocalPosition({bOff ? -kKnobTravel : kKnobTravel, 0, 0});
     }
     if (GameObject* state = toggle.gameObject().Find("labelState")) {
         auto* label = state->GetComponent<engine::UILabel>();
-        label->Text(bMuted ? "OFF" : "ON");
-        state->transform().LocalPosition({bMuted ? 22.0f : -22.0f, 1, 0});
+        label->Text(bOff ? "OFF" : "ON");
+        state->transform().LocalPosition({bOff ? 22.0f : -22.0f, 1, 0});
     }
 }
 
@@ -120,6 +123,12 @@ void OptionPanel::OnClickToggleSound() {
     if (!tgSound) return;
     SoundManager::instance()->SetMuteSound(tgSound->Value());
     ShowSwitch(*tgSound);
+}
+
+void OptionPanel::OnClickToggleShake() {
+    if (!tgShake) return;
+    PrefsManager::SHAKE_OFF(tgShake->Value());
+    ShowSwitch(*tgShake);
 }
 
 void OptionPanel::OnClickSecedeConfirm() {

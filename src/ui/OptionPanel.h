@@ -1,4 +1,5 @@
-// The options: switches that mute the music and the sound effects, and leaving the game
+// The options: switches that mute the music and the sound effects and keep the screen from
+// shaking, and leaving the game
 // for good, which deletes everything saved of the player and quits.
 #pragma once
 
@@ -16,6 +17,7 @@ class OptionPanel : public engine::Component {
 
     engine::Ref<engine::UIToggle> tgBgm;    // on: music muted
     engine::Ref<engine::UIToggle> tgSound;  // on: effects muted
+    engine::Ref<engine::UIToggle> tgShake;  // on: no shake
     engine::Ref<engine::GameObject> objSecedePopup;
 
     // The panel's window below parent (hidden), drawn at that panel depth.
@@ -26,6 +28,7 @@ class OptionPanel : public engine::Component {
 
     void OnClickToggleBGM();
     void OnClickToggleSound();
+    void OnClickToggleShake();
     void OnClickSecedeConfirm();
     void OnClickSecedeCancel();
     void OnClickSecedeOk();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/PrefsManager.h"
+#include "engine/audio/AudioFileInfo.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -65,8 +66,8 @@ TEST(SoundManager, EverySoundTheGameNamesHasAClip) {
     testing_support::HeadlessGame game;
     engine::LogCapture log;
     SoundManager* sound = SoundManager::instance();
-    ASSERT_EQ(sound->audioClips.size(), 14u);
-    for (int i = 0; i < 14; ++i) {
+    ASSERT_EQ(sound->audioClips.size(), 17u);
+    for (int i = 0; i < 17; ++i) {
         const bool unused = i == 6 || i == 7;
         EXPECT_EQ(sound->audioClips[i].Valid(), !unused) << i;
         if (!unused) {
@@ -76,7 +77,14 @@ TEST(SoundManager, EverySoundTheGameNamesHasAClip) {
     for (const char* name : {"Lobby", "1", "2", "3", "4", "5"}) {
         const auto clip =
             engine::AudioClip::Load(std::string(SoundManager::BGM_FOLDER) + "Bgm_" + name);
-        EXPECT_GT(clip.Length(), 4.0f) << name;
+        // Loops long enough not to grate, in stereo at the mixer's rate.
+        EXPECT_GT(clip.Length(), 20.0f) << name;
+        std::string error;
+        const auto info =
+            clip ? engine::AudioFileInfo::Read(clip.Data()->file, error) : std::nullopt;
+        ASSERT_TRUE(info.has_value()) << name << ": " << error;
+        EXPECT_EQ(info->sampleRate, 44100) << name;
+        EXPECT_EQ(info->channels, 2) << name;
     }
     EXPECT_GT(engine::AudioClip::Load(SoundManager::GRAP_CLIP_PATH).Length(), 0.1f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

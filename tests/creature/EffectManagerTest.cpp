@@ -39,13 +39,17 @@ class EffectManagerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(EffectManagerTest, EachPoolStartsWithThreeIdleCopiesUnderTheEffectRoot) {
-    for (const ObjectPool* pool : {&m_effects->CoinPool(), &m_effects->ItemPool(),
-                                   &m_effects->WaterSplashPool(), &m_effects->CrashPool()}) {
+    for (const ObjectPool* pool :
+         {&m_effects->CoinPool(), &m_effects->ItemPool(), &m_effects->WaterSplashPool(),
+          &m_effects->CrashPool(), &m_effects->FastenPool(), &m_effects->BouncePool(),
+          &m_effects->LandPool()}) {
         EXPECT_EQ(pool->Count(), 3u);
         EXPECT_EQ(Active(*pool), 0);
         for (const auto& copy : pool->GetItemEnumerator()) EXPECT_EQ(copy->Parent(), m_root);
     }
-    EXPECT_EQ(m_root->ChildCount(), 12u);
+    // A record comes once a run: one confetti will do.
+    EXPECT_EQ(m_effects->ConfettiPool().Count(), 1u);
+    EXPECT_EQ(m_root->ChildCount(), 22u);
 }
 
 TEST_F(EffectManagerTest, AWarmPoolCreatesNothingOverAThousandCrashes) {
@@ -55,7 +59,7 @@ TEST_F(EffectManagerTest, AWarmPoolCreatesNothingOverAThousandCrashes) {
         m_game.RunFrames(20);
     }
     EXPECT_EQ(m_effects->CrashPool().Count(), 3u);
-    EXPECT_EQ(m_root->ChildCount(), 12u);
+    EXPECT_EQ(m_root->ChildCount(), 22u);
 }
 
 TEST_F(EffectManagerTest, FourCrashesWithinASecondGrowTheCrashPoolToFourForGood) {

@@ -75,22 +75,22 @@ TEST_F(TekkoAloneTest, TheEquippedCharacterStandsAtTheStartAndFliesOnTheFirstPre
     EXPECT_FALSE(tekko->IsGrappling());
 }
 
-TEST_F(TekkoAloneTest, PauseFreezesTheCreatureInMidAirAndResumingLetsItFallFromThere) {
+// The scene's stopped clock holds the bodies; the role keeps the presses away meanwhile.
+TEST_F(TekkoAloneTest, APausedCreatureHearsNoPressUntilResumed) {
     TekkoAlone* role = StartLevel(1);
     Tekko* tekko = role->GetTekko();
-    m_player.TapIn(0, 20);
-    m_game.RunFrames(40);
     role->Pause(true);
     EXPECT_FALSE(role->IS_ACTIVE);
-    const engine::Vector3 frozen = tekko->transform().Position();
-    m_game.RunFrames(50);
-    EXPECT_EQ(tekko->transform().Position(), frozen);
+    m_player.TapIn(0, 5);
+    m_game.RunFrames(10);
+    EXPECT_FALSE(tekko->FlyStarted());
 
     role->Pause(false);
     EXPECT_TRUE(role->IS_ACTIVE);
+    m_player.TapIn(0, 20);
     m_game.RunFrames(10);
-    EXPECT_LT(tekko->transform().Position().y, frozen.y);
-    EXPECT_LT(tekko->MainBody()->Velocity().y, 0.0f);
+    EXPECT_TRUE(tekko->FlyStarted());
+    EXPECT_TRUE(tekko->IsGrappling());
 }
 
 TEST_F(TekkoAloneTest, StopFlyStopsTheCreature) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "RoleProbe.h"
@@ -606,4 +607,49 @@ TEST_F(TekkoTest, TheMarkGoesWithTheCreature) {
     engine::Destroy(&tekko.gameObject());
     m_game.RunFrames(1);
     EXPECT_FALSE(mark);
+}
+
+TEST_F(TekkoTest, FasteningBouncingAndLandingHardEachShowAndSoundTheirOwn) {
+    auto playing = [](eSound eId) {
+        for (const SoundManager::cAudio& audio : SoundManager::instance()->AudioList()) {
+            if (audio.eId == eId && audio.sr && audio.sr->IsPlaying()) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        const char* tag;
+        float fSpeedIn;  // falling onto a floor of that tag
+        const ObjectPool& (EffectManager::*pool)() const;
+        std::optional<eSound> sound;
+    };
+    const Case cases[] = {
+        {"Bounce", "Bounce", 6.0f, &EffectManager::BouncePool, eSound::BOUNCE},
+        {"HardLanding", "Untagged", 8.0f, &EffectManager::LandPool, eSound::LAND},
+        {"SoftLanding", "Untagged", 1.0f, &EffectManager::LandPool, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Physics2D::Gravity({0.0f, 0.0f});
+        engine::GameObject& floor = Box("Floor", c.tag, {0.0f, -1.0f}, {6.0f, 1.0f});
+        Tekko& tekko = SpawnBodyOnly({0.0f, 0.5f});
+        tekko.MainBody()->Velocity({0.0f, -c.fSpeedIn});
+        m_game.RunFrames(15);
+        EXPECT_EQ(ActiveCopies((m_effects->*c.pool)()) > 0, c.sound.has_value());
+        if (c.sound) {
+            EXPECT_TRUE(playing(*c.sound));
+        }
+        Remove({&tekko.gameObject(), &floor});
+        m_game.RunFrames(60);  // every effect back in its pool, every sound over
+    }
+
+    // The rope's bite: sparks where it fastened, and the rope's own sound.
+    SpawnHooked();
+    EXPECT_EQ(ActiveCopies(m_effects->FastenPool()), 1);
+    EXPECT_TRUE(SoundManager::instance()->GrapSource()->IsPlaying());
+    for (const auto& copy : m_effects->FastenPool().GetItemEnumerator()) {
+        if (copy->ActiveSelf()) {
+            EXPECT_EQ(copy->transform().Position().XY(), m_role->grapOn[0]);
+        }
+    }
 }

@@ -13,13 +13,22 @@
 #include "creature/EffectManager.h"
 #include "data/DataManager.h"
 #include "data/PrefsManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TemplateLoader.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputControl.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
+#include "modes/CameraShake.h"
 #include "modes/GameScene.h"
 #include "modes/RaceCamera.h"
+#include "stage/StageClones.h"
 #include "stage/StageManager.h"
 #include "support/LevelGame.h"
 #include "tables/StarScale.h"
@@ -765,4 +774,154 @@ TEST(GameSceneRun, TheProgressBarShowsTheShareOfTheWayToTheFinish) {
     const engine::Vector3 at = tekko->transform().Position();
     tekko->transform().Position({fFinishX + 5.0f, at.y, at.z});
     EXPECT_FLOAT_EQ(scene.PROGRESS(), 1.0f);
+}
+
+TEST(GameScene, ResumingPlaysOnWithoutThePausedTime) {
+    LevelGame g;
+    GameScene& scene = g.Scene();
+    g.RaceFor(3.0f);
+    scene.OnClickTogglePause();
+    EXPECT_TRUE(Shown(scene.m_Retry.objResumeBtn));
+    EXPECT_TRUE(scene.Clock().IsFrozen());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    g.RaceOnTo(40.0f);  // the player away for 37 s
+    scene.OnClickResume();
+    EXPECT_EQ(scene.STATUS(), GameState::Race);
+    EXPECT_FALSE(Shown(scene.m_Retry.objRoot));
+    EXPECT_FALSE(Shown(scene.m_Retry.objResumeBtn));
+    EXPECT_TRUE(Shown(scene.objPauseBtn));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    g.RaceOnTo(40.0f);
+    EXPECT_NEAR(scene.RACE_TIMER(), 3.0f, 1e-3f);
+}
+
+TEST(GameScene, TheKeysPauseResumeAndRetry) {
+    struct Case {
+        const char* name;
+        GameMode eMode;
+        int nStageNo;
+        bool bPausedFirst;
+        engine::InputButton key;
+        GameState eAfter;
+    };
+    using engine::InputButton;
+    const Case cases[] = {
+        {"EscapePauses", GameMode::Level, 1, false, InputButton::KeyEscape, GameState::Pause},
+        {"EscapeResumes", GameMode::Level, 1, true, InputButton::KeyEscape, GameState::Race},
+        {"RRestarts", GameMode::Level, 1, false, InputButton::KeyR, GameState::Ready},
+        {"RRetriesFromThePause", GameMode::Level, 1, true, InputButton::KeyR, GameState::Ready},
+        // A weekly retry is paid: R first shows what it costs.
+        {"RShowsTheWeeklyPrice", GameMode::Weekly, 200, false, InputButton::KeyR, GameState::Pause},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelGame g({.nStageNo = c.nStageNo, .eMode = c.eMode});
+        GameScene& scene = g.Scene();
+        g.RaceFor(3.0f);
+        if (c.bPausedFirst) scene.Pause();
+        g.Player().Key(c.key);
+        EXPECT_EQ(scene.STATUS(), c.eAfter);
+        EXPECT_EQ(Shown(scene.m_Retry.objRoot), c.eAfter == GameState::Pause);
+    }
+}
+
+TEST(GameScene, ADeathSlowsTheStageAndShakesTheCameraForAMoment) {
+    struct Case {
+        const char* name;
+        bool bTimeOut;
+        bool bShakeOff;
+        bool bSlow;
+        bool bShake;
+    };
+    const Case cases[] = {{"Death", false, false, true, true},
+                          {"DeathWithShakeOff", false, true, true, false},
+                          {"TimeOut", true, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelGame g;
+        PrefsManager::SHAKE_OFF(c.bShakeOff);
+        GameScene& scene = g.Scene();
+        g.RaceFor(3.0f);
+        const engine::Vector3 camera = scene.cameraMain->transform().Position();
+        scene.Fail(c.bTimeOut);
+        g.Game().RunFrames(1);
+        EXPECT_EQ(scene.Clock().IsSlow(), c.bSlow);
+        EXPECT_EQ(engine::Time::TimeScale(), c.bSlow ? PlayClock::DEATH_SCALE : 1.0f);
+        const auto* shake = scene.cameraMain->gameObject().GetComponent<CameraShake>();
+        EXPECT_EQ(shake != nullptr && shake->IsShaking(), c.bShake);
+        // The run ended at the death: its time stays what it was.
+        EXPECT_FLOAT_EQ(scene.RACE_TIMER(), 3.0f);
+        g.Game().RunFrames(40);  // 0.8 s: both are over
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+        EXPECT_FLOAT_EQ(scene.RACE_TIMER(), 3.0f);
+        EXPECT_EQ(scene.cameraMain->transform().Position(), camera);
+    }
+}
+
+TEST(GameScene, APressSkipsTheTutorial) {
+    LevelGame g({.nLevel = 1});
+    GameScene& scene = g.Scene();
+    g.Game().RunFrames(10);
+    EXPECT_FALSE(Shown(scene.objPauseBtn));
+    g.Player().TapIn(0, 2);
+    g.Game().RunFrames(3);
+    EXPECT_TRUE(Shown(scene.objPauseBtn));
+    EXPECT_EQ(scene.STATUS(), GameState::Ready);  // the skipping press starts no run
+}
+
+TEST(GameScene, ANewRecordThrowsConfetti) {
+    LevelGame g;
+    GameScene& scene = g.Scene();
+    const ObjectPool& confetti = EffectManager::instance()->ConfettiPool();
+    auto shown = [&] {
+        return confetti.GetItemEnumerator()[0] && confetti.GetItemEnumerator()[0]->ActiveSelf();
+    };
+    g.Finish(20.0f);
+    EXPECT_TRUE(shown());
+    g.Game().RunFrames(120);  // it falls and goes back to its pool
+    EXPECT_FALSE(shown());
+    scene.OnClickRetryGame();
+    g.Finish(25.0f);  // slower: no record
+    EXPECT_FALSE(shown());
+}
+
+TEST(GameSceneRun, PausingFreezesTheStagesHazardsAndResumingLetsThemGoOn) {
+    LevelGame g({.nStageNo = 10, .nLevel = 10});
+    GameScene& scene = g.Scene();
+    engine::Engine& engine = g.Game().Engine();
+    engine.Templates().Register("Test/Ball", [](engine::GameObject& root) {
+        root.AddComponent<engine::Rigidbody2D>()->GravityScale(0.0f);
+        root.AddComponent<engine::CircleCollider2D>()->Radius(0.25f);
+    });
+    g.PressRhythm(20, 10, 1);
+    g.Game().RunFrames(10);
+    ASSERT_EQ(scene.STATUS(), GameState::Race);
+    const engine::Vector3 at = scene.TEKKO()->transform().Position();
+
+    // A catapult firing every half second, and a dead zone flying at the creature.
+    ASSERT_TRUE(engine::TemplateLoader::Load(
+        engine, "Test/Catapult",
+        R"(<Object name="Catapult"><Catapult m_prefabClone="Test/Ball" m_StartDelay="0.5" )"
+        R"(m_FirePeriod="0.5" m_FireCounts="1"/></Object>)"));
+    engine.Instantiate("Test/Catapult")->transform().Position({at.x, at.y - 8.0f, 0.0f});
+    engine::GameObject& zone = engine::NewObject("Zone");
+    zone.Tag("DeadZone");
+    zone.transform().Position({at.x + 5.0f, at.y, 0.0f});
+    auto* body = zone.AddComponent<engine::Rigidbody2D>();
+    body->GravityScale(0.0f);
+    body->Velocity({-8.0f, 0.0f});
+    zone.AddComponent<engine::BoxCollider2D>()->Size({3.0f, 6.0f});
+    const engine::GameObject* clones = StageClones::Find();
+    ASSERT_NE(clones, nullptr);
+    const std::size_t nBefore = clones->ChildCount();
+
+    scene.Pause();
+    g.Game().RunFrames(150);
+    EXPECT_EQ(scene.STATUS(), GameState::Pause);
+    EXPECT_EQ(zone.transform().Position().x, at.x + 5.0f);
+    EXPECT_EQ(clones->ChildCount(), nBefore);
+
+    scene.Resume();
+    EXPECT_TRUE(g.Game().RunUntil([&] { return scene.STATUS() == GameState::End; }, 100));
+    EXPECT_GT(clones->ChildCount(), nBefore);
 }

@@ -9,13 +9,17 @@
 using ui_test::LobbyGame;
 using ui_test::Shown;
 
-TEST(OptionPanel, SwitchesStartAsTheMuteStatesAndStoreEveryFlip) {
-    LobbyGame g({.store = [] { PrefsManager::MUTE_SOUND(true); }});
+TEST(OptionPanel, SwitchesStartAsTheStoredStatesAndStoreEveryFlip) {
+    LobbyGame g({.store = [] {
+        PrefsManager::MUTE_SOUND(true);
+        PrefsManager::SHAKE_OFF(true);
+    }});
     g.Click("LobbyManager/Home/btnOption");
     OptionPanel& panel = *g.Lobby().m_OptionPanel;
     ASSERT_TRUE(Shown(&panel));
     EXPECT_FALSE(panel.tgBgm->Value());
     EXPECT_TRUE(panel.tgSound->Value());
+    EXPECT_TRUE(panel.tgShake->Value());
 
     for (bool bMuted : {true, false}) {
         g.Click(panel.tgBgm->gameObject());
@@ -25,6 +29,8 @@ TEST(OptionPanel, SwitchesStartAsTheMuteStatesAndStoreEveryFlip) {
     g.Click(panel.tgSound->gameObject());
     EXPECT_FALSE(SoundManager::instance()->MUTE_SOUND());
     EXPECT_FALSE(PrefsManager::MUTE_SOUND());
+    g.Click(panel.tgShake->gameObject());
+    EXPECT_FALSE(PrefsManager::SHAKE_OFF());
 }
 
 TEST(OptionPanel, SecedeWipesEveryStoredValueAndQuits) {

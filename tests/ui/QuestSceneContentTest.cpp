@@ -164,8 +164,9 @@ TEST_F(QuestSceneContent, EveryWidgetTheSceneDrivesIsBuilt) {
 TEST_F(QuestSceneContent, EveryButtonSendsAHandlerOfTheSceneAndEveryHandlerHasOne) {
     Open();
     const std::set<std::string> handlers = {
-        "OnClickExit",      "OnClickTogglePause", "OnClickResetGame",    "OnClickNextGame",
-        "OnClickAdminPrev", "OnClickAdminNext",   "OnClickAdminGetTime", "OnClickAdminGetRevival"};
+        "OnClickExit",         "OnClickTogglePause",     "OnClickResetGame",
+        "OnClickNextGame",     "OnClickAdminPrev",       "OnClickAdminNext",
+        "OnClickAdminGetTime", "OnClickAdminGetRevival", "OnClickResume"};
     std::set<std::string> sent;
     for (const auto* button :
          Scene().gameObject().GetComponentsInChildren<engine::UIButton>(true)) {

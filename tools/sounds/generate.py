@@ -1,24 +1,32 @@
 #!/usr/bin/env python3
 """Writes the game's sound effects and music loops under resources/Sound/.
 
-Everything is synthesised here from oscillators, noise and envelopes, and written as
-IMA ADPCM WAV (4 bits a sample), which keeps the clips small. The output is the same on
-every run (the noise is seeded), so the committed files only change when this script does.
+Everything is synthesised here from oscillators, noise and envelopes at 44.1 kHz, the
+mixer's own rate. Effects are mono IMA ADPCM WAV (4 bits a sample), which keeps them small;
+the music loops (sixteen bars: a theme, its variation, a bridge and the theme again) are
+stereo, with the instruments spread across, and encoded as Ogg Vorbis by oggenc
+(Debian's vorbis-tools). The output is the same on every run (the noise is seeded, the
+streams' serial numbers fixed), so the committed files only change when this script does.
 
     python3 tools/sounds/generate.py [--out DIR]
 
-Only the standard library is needed.
+Besides the standard library it needs oggenc on the PATH.
 """
 
 import argparse
+import functools
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
-EFFECT_RATE = 16000
-MUSIC_RATE = 12000
+EFFECT_RATE = 44100
+MUSIC_RATE = 44100
+OGG_QUALITY = '3'
 BLOCK_ALIGN = 256  # bytes per ADPCM block, mono
 SAMPLES_PER_BLOCK = (BLOCK_ALIGN - 4) * 2 + 1
 
@@ -93,6 +101,28 @@ def write_wav(path, floats, rate):
     return os.path.getsize(path)
 
 
+def write_pcm_wav(path, left, right, rate):
+    """16-bit stereo PCM, the input oggenc reads."""
+    frames = bytearray()
+    for l, r in zip(left, right):
+        frames += struct.pack('<hh', int(round(max(-1.0, min(1.0, l)) * 32767)),
+                              int(round(max(-1.0, min(1.0, r)) * 32767)))
+    fmt = struct.pack('<HHIIHH', 1, 2, rate, rate * 4, 4, 16)
+    body = (b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'data' +
+            struct.pack('<I', len(frames)) + bytes(frames))
+    with open(path, 'wb') as f:
+        f.write(b'RIFF' + struct.pack('<I', len(body)) + body)
+
+
+def write_ogg(path, left, right, rate, serial):
+    with tempfile.TemporaryDirectory() as scratch:
+        pcm = os.path.join(scratch, 'tune.wav')
+        write_pcm_wav(pcm, left, right, rate)
+        subprocess.run(['oggenc', '-Q', '-q', OGG_QUALITY, '--serial', str(serial),
+                        '--discard-comments', '-o', path, pcm], check=True)
+    return os.path.getsize(path)
+
+
 # ---------------------------------------------------------------------------------------
 # Building blocks
 
@@ -138,9 +168,11 @@ def envelope(t, length, attack=0.005, decay=0.08, sustain=0.7, release=0.05):
     return level
 
 
+@functools.lru_cache(maxsize=None)
 def tone(rate, length, freq, kind='square', volume=1.0, attack=0.005, decay=0.08,
          sustain=0.7, release=0.05, sweep_to=None, vibrato=0.0):
-    """A note: length seconds of sound plus its release."""
+    """A note: length seconds of sound plus its release. A tune repeats its notes, so each
+    is made once (as a tuple, which the cache may share)."""
     count = int((length + release) * rate)
     out = [0.0] * count
     phase = 0.0
@@ -154,7 +186,7 @@ def tone(rate, length, freq, kind='square', volume=1.0, attack=0.005, decay=0.08
         phase += f / rate
         out[i] = volume * envelope(t, length, attack, decay, sustain, release) * \
             harmonic_wave(kind, phase, f, rate)
-    return out
+    return tuple(out)
 
 
 def noise(rate, length, rng, volume=1.0, decay_time=0.05, tone_low=0.0, tone_high=1.0):
@@ -333,6 +365,34 @@ def fx_explode(rng):
     return sequence(r, [(0, blast), (0, crack), (0, rumble)], 0.75)
 
 
+def fx_bounce(rng):
+    r = EFFECT_RATE
+    spring = tone(r, 0.28, 180, 'triangle', 0.9, attack=0.002, decay=0.2, sustain=0.5,
+                  release=0.1, sweep_to=720, vibrato=0.06)
+    pop = tone(r, 0.04, 900, 'sine', 0.5, attack=0.001, decay=0.03, sustain=0.2, release=0.03)
+    return sequence(r, [(0, pop), (0.01, spring)], 0.45)
+
+
+def fx_land(rng):
+    r = EFFECT_RATE
+    thump = tone(r, 0.09, 120, 'sine', 1.0, attack=0.001, decay=0.08, sustain=0.2,
+                 release=0.05, sweep_to=55)
+    grit = noise(r, 0.14, rng, 0.5, decay_time=0.035, tone_low=0.02, tone_high=0.3)
+    return sequence(r, [(0, thump), (0, grit)], 0.2)
+
+
+def fx_record(rng):
+    r = EFFECT_RATE
+    parts = []
+    for i, n in enumerate([72, 76, 79, 84, 88]):
+        last = i == 4
+        parts.append((i * 0.07, tone(r, 0.45 if last else 0.06, midi_hz(n), 'square', 0.4,
+                                     decay=0.1, sustain=0.5, release=0.3 if last else 0.03)))
+        parts.append((i * 0.07, bell(r, midi_hz(n + 12), 0.3, 0.25)))
+    parts.append((0.28, noise(r, 0.5, rng, 0.25, decay_time=0.15, tone_low=0.6, tone_high=1.0)))
+    return sequence(r, parts, 1.0)
+
+
 EFFECTS = [
     ('UI_Click', fx_click),
     ('UI_Success', fx_success),
@@ -346,6 +406,9 @@ EFFECTS = [
     ('Dead', fx_dead),
     ('Rope', fx_rope),
     ('Explode', fx_explode),
+    ('Bounce', fx_bounce),
+    ('Land', fx_land),
+    ('Record', fx_record),
 ]
 
 
@@ -432,25 +495,57 @@ def drum_snare(rate, rng):
     return out
 
 
+# Where each part sits between the speakers: (left gain, right gain).
+PAN = {
+    'lead': (0.55, 0.85),
+    'echo': (0.5, 0.2),  # the lead's echo, a beat later and on the other side
+    'bass': (0.8, 0.8),
+    'chords': (0.85, 0.5),
+    'kick': (0.85, 0.85),
+    'snare': (0.7, 0.8),
+    'hat': (0.45, 0.8),
+}
+
+
+def bridge_chords(chords):
+    """The bridge's harmony: the theme's chords a fourth up, turning home on the fifth."""
+    return [(c + 3) % 7 for c in chords[:3]] + [4]
+
+
 def render_tune(name, bpm, root, mode, chords, lead, seed, style):
     rate = MUSIC_RATE
     rng = random.Random(seed)
-    beats = 4 * len(chords)
-    # The loop is a whole number of ADPCM blocks, so that it wraps without a gap; the tempo
-    # bends by a hair to fit.
-    wanted = beats * 60.0 / bpm * rate
-    count = int(math.ceil(wanted / SAMPLES_PER_BLOCK)) * SAMPLES_PER_BLOCK
+    # Sixteen bars: the theme, its variation, the bridge, the theme again.
+    sections = [('theme', chords), ('variation', chords), ('bridge', bridge_chords(chords)),
+                ('theme', chords)]
+    bars = [(section, chord) for section, progression in sections for chord in progression]
+    beats = 4 * len(bars)
+    count = int(round(beats * 60.0 / bpm * rate))
     eighth = count / (beats * 2)
-    out = [0.0] * count
+    left = [0.0] * count
+    right = [0.0] * count
 
     def at(slot):
         return int(round(slot * eighth))
 
+    def put(part, sound, slot, gain=1.0):
+        l, r = PAN[part]
+        start = at(slot)
+        mix_into(left, sound, start, gain * l, wrap=True)
+        mix_into(right, sound, start, gain * r, wrap=True)
+
     rhythm = RHYTHMS[style]
-    melody = compose_melody(rng, chords, rhythm)
+    theme = compose_melody(rng, chords, rhythm)
+    variation = compose_melody(random.Random(seed + 1), chords, rhythm)
+    # The variation keeps the theme's first bar, so that it is heard as the same tune.
+    variation[0] = theme[0]
+    melodies = {'theme': theme, 'variation': variation,
+                'bridge': compose_melody(random.Random(seed + 2), bridge_chords(chords), rhythm)}
     lead_root = root + 12 if root < 66 else root
     soft = style == 'float'
-    for bar, notes in enumerate(melody):
+
+    for index, (section, chord) in enumerate(bars):
+        notes = melodies[section][index % len(chords)]
         for slot, degree in enumerate(notes):
             if degree is None:
                 continue
@@ -458,14 +553,17 @@ def render_tune(name, bpm, root, mode, chords, lead, seed, style):
             while slot + held < len(notes) and notes[slot + held] is None:
                 held += 1
             length = held * eighth / rate * (0.9 if soft else 0.75)
-            sound = tone(rate, length, midi_hz(scale_note(lead_root, mode, degree)), lead,
-                         0.5 if lead != 'sine' else 0.7, attack=0.03 if soft else 0.006,
+            # The bridge is sung an octave lower and softer, so that the theme's return lifts.
+            shift = -7 if section == 'bridge' else 0
+            sound = tone(rate, length, midi_hz(scale_note(lead_root, mode, degree + shift)),
+                         lead, 0.5 if lead != 'sine' else 0.7, attack=0.03 if soft else 0.006,
                          decay=0.1, sustain=0.6, release=0.15 if soft else 0.06,
                          vibrato=0.006 if soft else 0.0)
-            mix_into(out, sound, at(bar * 8 + slot), wrap=True)
+            put('lead', sound, index * 8 + slot)
+            put('echo', sound, index * 8 + slot + 3, 0.35)
 
     # Bass: the chord's root, on the beat (or bouncing between root and fifth).
-    for bar, chord in enumerate(chords):
+    for index, (section, chord) in enumerate(bars):
         bass_root = scale_note(root - 24, mode, chord)
         for beat in range(4):
             if soft and beat % 2:
@@ -474,50 +572,55 @@ def render_tune(name, bpm, root, mode, chords, lead, seed, style):
             length = (2 if soft else 1) * 2 * eighth / rate * 0.8
             pattern = [0] if style != 'drive' else [0, 1]
             for half in pattern:
-                mix_into(out, tone(rate, length / len(pattern), midi_hz(note), 'triangle', 0.6,
-                                   attack=0.004, decay=0.08, sustain=0.7, release=0.05),
-                         at(bar * 8 + beat * 2 + half), wrap=True)
+                put('bass', tone(rate, length / len(pattern), midi_hz(note), 'triangle', 0.6,
+                                 attack=0.004, decay=0.08, sustain=0.7, release=0.05),
+                    index * 8 + beat * 2 + half)
 
-    # Chords: short off-beat stabs, or a slow pad under water.
-    for bar, chord in enumerate(chords):
+    # Chords: short off-beat stabs, or a slow pad under water; the bridge holds them long.
+    for index, (section, chord) in enumerate(bars):
         triad = [scale_note(root, mode, chord + k) for k in (0, 2, 4)]
-        if soft:
+        if soft or section == 'bridge':
             for n in triad:
-                mix_into(out, tone(rate, 8 * eighth / rate * 0.95, midi_hz(n), 'sine', 0.16,
-                                   attack=0.4, decay=0.3, sustain=0.8, release=0.4),
-                         at(bar * 8), wrap=True)
+                put('chords', tone(rate, 8 * eighth / rate * 0.95, midi_hz(n), 'sine', 0.16,
+                                   attack=0.4, decay=0.3, sustain=0.8, release=0.4), index * 8)
             for k, n in enumerate(triad + [triad[0] + 12]):
-                mix_into(out, bell(rate, midi_hz(n + 12), 0.5, 0.08), at(bar * 8 + 4 + k),
-                         wrap=True)
+                put('chords', bell(rate, midi_hz(n + 12), 0.5, 0.08), index * 8 + 4 + k)
         else:
             for beat in range(4):
                 for n in triad:
-                    mix_into(out, tone(rate, eighth / rate * 0.5, midi_hz(n), 'square', 0.07,
+                    put('chords', tone(rate, eighth / rate * 0.5, midi_hz(n), 'square', 0.07,
                                        attack=0.003, decay=0.04, sustain=0.5, release=0.03),
-                             at(bar * 8 + beat * 2 + 1), wrap=True)
+                        index * 8 + beat * 2 + 1)
 
-    # Drums.
+    # Drums: thinned out in the bridge, with a fill into each next section.
     kick = drum_kick(rate)
     snare = drum_snare(rate, rng)
-    for bar in range(len(chords)):
+    hats = [drum_hat(rate, rng) for _ in range(4)]
+    for index, (section, chord) in enumerate(bars):
+        quiet = soft or section == 'bridge'
         for beat in range(4):
-            slot = bar * 8 + beat * 2
-            if soft:
+            slot = index * 8 + beat * 2
+            hat = hats[(index + beat) % len(hats)]
+            if quiet:
                 if beat == 0:
-                    mix_into(out, kick, at(slot), 0.35, wrap=True)
-                mix_into(out, drum_hat(rate, rng), at(slot + 1), 0.25, wrap=True)
+                    put('kick', kick, slot, 0.35 if soft else 0.6)
+                put('hat', hat, slot + 1, 0.25 if soft else 0.4)
                 continue
             if beat % 2 == 0:
-                mix_into(out, kick, at(slot), 0.75, wrap=True)
+                put('kick', kick, slot, 0.75)
             else:
-                mix_into(out, snare, at(slot), 0.5, wrap=True)
+                put('snare', snare, slot, 0.5)
             if style in ('run', 'drive'):
-                mix_into(out, drum_hat(rate, rng), at(slot), 0.5, wrap=True)
-            mix_into(out, drum_hat(rate, rng), at(slot + 1), 0.6, wrap=True)
-        if style == 'drive' and bar % 2 == 1:
-            mix_into(out, kick, at(bar * 8 + 7), 0.6, wrap=True)
+                put('hat', hat, slot, 0.5)
+            put('hat', hat, slot + 1, 0.6)
+        if style == 'drive' and index % 2 == 1:
+            put('kick', kick, index * 8 + 7, 0.6)
+        if index % len(chords) == len(chords) - 1 and not soft:
+            for k in range(4):  # the fill: four snares over the last two beats
+                put('snare', snare, index * 8 + 4 + k, 0.3 + 0.1 * k)
 
-    return normalise(out, 0.85)
+    top = max(1e-9, max(max(abs(v) for v in left), max(abs(v) for v in right)))
+    return [v * 0.85 / top for v in left], [v * 0.85 / top for v in right]
 
 
 # ---------------------------------------------------------------------------------------
@@ -541,12 +644,16 @@ def main(argv):
         size = write_wav(os.path.join(effect_dir, name + '.wav'), sound, EFFECT_RATE)
         total += size
         print(f'Effect/{name}.wav  {len(sound) / EFFECT_RATE:5.2f} s  {size:7d} bytes')
-    for tune in TUNES:
-        sound = render_tune(*tune)
+    if shutil.which('oggenc') is None:
+        print('oggenc is missing: install vorbis-tools (scripts/setup.sh does)', file=sys.stderr)
+        return 2
+    for index, tune in enumerate(TUNES):
+        left, right = render_tune(*tune)
         name = 'Bgm_' + tune[0]
-        size = write_wav(os.path.join(bgm_dir, name + '.wav'), sound, MUSIC_RATE)
+        size = write_ogg(os.path.join(bgm_dir, name + '.ogg'), left, right, MUSIC_RATE,
+                         serial=7000 + index)
         total += size
-        print(f'Bgm/{name}.wav  {len(sound) / MUSIC_RATE:5.2f} s  {size:7d} bytes')
+        print(f'Bgm/{name}.ogg  {len(left) / MUSIC_RATE:5.2f} s  {size:7d} bytes')
     print(f'{total} bytes in all')
     return 0
 

@@ -1,12 +1,25 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <cmath>
+#include <random>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+namespace {
+
+// Particles scatter by a stream of their own: an effect shown or not (a crash puff, a
+// splash) must never move the game's random numbers, on which a seeded run's catapults
+// and rewards depend.
+float Scatter(float min, float max) {
+    static std::minstd_rand stream(20261226u);
+    if (!(min < max)) return min;
+    return std::uniform_real_distribution<float>(min, max)(stream);
+}
+
+}  // namespace
 
 void ParticleSystem::Play() {
     Emit(m_settings.burstCount);
@@ -26,9 +39,8 @@ void ParticleSystem::Emit(int count) {
     const Vector2 origin = transform().Position().XY();
     const float up = transform().Rotation() + 90.0f;
     for (int i = 0; i < count; ++i) {
-        const float angle =
-            (up + (Random::Value() - 0.5f) * m_settings.spreadDegrees) * math::kDeg2Rad;
-        const float speed = Random::Range(m_settings.speedMin, m_settings.speedMax);
+        const float angle = (up + Scatter(-0.5f, 0.5f) * m_settings.spreadDegrees) * math::kDeg2Rad;
+        const float speed = Scatter(m_settings.speedMin, m_settings.speedMax);
         m_particles.push_back({origin, {std::cos(angle) * speed, std::sin(angle) * speed}, 0.0f});
     }
 }

@@ -108,4 +108,5 @@ void GameResultPanels::BuildRetry(GameScene& scene, GameObject& root) {
     retry.objGoldMark = panel.price.gold;
     retry.labelGold = panel.price.labelGold;
     retry.objButtons = panel.buttons;
+    retry.objResumeBtn = panel.resume;
 }

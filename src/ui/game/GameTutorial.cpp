@@ -47,6 +47,9 @@ void GameTutorial::BuildTemplate(GameObject& root) {
     auto* press = engine::TweenScale::Begin(finger, 0.5f, {0.75f, 0.75f});
     press->Style(engine::UITweenStyle::PingPong);
 
+    UIBuilder::Label(root, "labelSkip", {0, -130}, "Press to skip", 24, UIBuilder::kMuted, 10,
+                     UIBuilder::Shadow::Hard);
+
     auto* animator = root.AddComponent<engine::Animator>();
     animator->AddState({"Play", PLAY_TIME, {}});
 }

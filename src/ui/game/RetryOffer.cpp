@@ -1,5 +1,6 @@
 #include "ui/game/RetryOffer.h"
 
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "ui/UIBuilder.h"
 #include "ui/game/HudKit.h"
@@ -49,6 +50,12 @@ RetryOffer::Panel RetryOffer::BuildPanel(GameObject& root, std::span<const Reaso
                        "RETRY", receiver, retryMethod);
     HudKit::FlatButton(buttons, "btnExit", {110, 0}, HudKit::PANEL_BUTTON, UIBuilder::kRed, "EXIT",
                        receiver, "OnClickExit");
+    // Where the mark of how the run ended stands: a paused run has none.
+    engine::UIButton* resume =
+        HudKit::FlatButton(buttons, "btnResume", {0, 240}, HudKit::PANEL_BUTTON, UIBuilder::kGreen,
+                           "RESUME", receiver, "OnClickResume");
+    panel.resume = &resume->gameObject();
+    panel.resume->SetActive(false);
     panel.buttons = &buttons;
     return panel;
 }

@@ -1,6 +1,7 @@
 // What a play scene shows to offer another go: the price of a retry (a ticket while there is
 // one, else gold) and the panel that follows a failed run or a pause, with the mark of how
-// the run ended, the price, and the retry and exit buttons. Built hidden.
+// the run ended, the price, and the retry and exit buttons, and the resume button in the
+// mark's place for a pause. Built hidden.
 #pragma once
 
 #include <span>
@@ -31,10 +32,12 @@ class RetryOffer {
         std::vector<engine::GameObject*> reasons;  // in the order given
         Price price;
         engine::GameObject* buttons = nullptr;
+        engine::GameObject* resume = nullptr;  // among the buttons, hidden
     };
 
     static Price BuildPrice(engine::GameObject& parent, engine::Vector2 at);
-    // retryMethod is sent to receiver by the retry button, "OnClickExit" by the exit button.
+    // retryMethod is sent to receiver by the retry button, "OnClickExit" by the exit button,
+    // "OnClickResume" by the resume button.
     static Panel BuildPanel(engine::GameObject& root, std::span<const Reason> reasons,
                             engine::GameObject& receiver, const char* retryMethod);
 };

@@ -73,4 +73,5 @@ void QuestResultPanels::BuildRetry(QuestScene& scene, GameObject& root) {
     retry.objRetryGold = panel.price.gold;
     retry.labelRetryGold = panel.price.labelGold;
     retry.objButtons = panel.buttons;
+    retry.objResumeBtn = panel.resume;
 }
