@@ -210,3 +210,21 @@ TEST(QuestScene, TheCreaturesPickupsAndTouchesReachTheObjective) {
     EXPECT_EQ(Carried(), 1u);
     EXPECT_TRUE(scene.Objective().HeldLetters()[2]);
 }
+
+TEST(QuestScene, APauseHoldsTheRaceAndItsClockUntilResumed) {
+    QuestGame g;
+    QuestScene& scene = g.Scene();
+    g.RaceFor(3.0f);
+    scene.OnClickTogglePause();
+    EXPECT_EQ(scene.STATUS(), GameState::Pause);
+    EXPECT_TRUE(Shown(scene.m_Retry.objResumeBtn));
+    EXPECT_TRUE(scene.Clock().IsFrozen());
+    g.RaceOnTo(30.0f);
+    EXPECT_EQ(scene.STATUS(), GameState::Pause);  // no time-out while paused
+    scene.OnClickResume();
+    EXPECT_EQ(scene.STATUS(), GameState::Race);
+    EXPECT_FALSE(Shown(scene.m_Retry.objRoot));
+    EXPECT_FALSE(scene.Clock().IsFrozen());
+    g.RaceOnTo(30.0f);
+    EXPECT_NEAR(scene.RACE_TIMER(), 3.0f, 1e-3f);
+}

@@ -5,8 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPointerTarget.h"
 #include "engine/ui/UIScreen.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
@@ -47,15 +49,16 @@ std::vector<UIFocus::Candidate> UIFocus::Candidates(std::span<UIRoot* const> roo
         if (!widget.RaycastTarget()) continue;
         UIPointerTarget* target = FocusTargetOf(widget);
         if (target == nullptr) continue;
-        UIRect rect = widget.ReferenceRect();
-        if (item.clip) rect = rect.Intersect(*item.clip);
+        const UIRect full = widget.ReferenceRect();
+        const UIRect rect = item.clip ? full.Intersect(*item.clip) : full;
         if (rect.Empty()) continue;
         const auto same = std::find_if(found.begin(), found.end(),
                                        [target](const Candidate& c) { return c.target == target; });
         if (same != found.end()) {
             same->rect = same->rect.Union(rect);
+            same->full = same->full.Union(full);
         } else {
-            found.push_back({target, rect});
+            found.push_back({target, rect, full});
         }
     }
     // A button under a panel, or under a veil that holds the pointer off it, is not there.
@@ -66,9 +69,16 @@ std::vector<UIFocus::Candidate> UIFocus::Candidates(std::span<UIRoot* const> roo
     return found;
 }
 
-UIPointerTarget* UIFocus::Next(const std::vector<Candidate>& candidates, Vector2 from,
-                               Vector2 way) {
-    UIPointerTarget* best = nullptr;
+const UIFocus::Candidate* UIFocus::Find(const std::vector<Candidate>& candidates,
+                                        const UIPointerTarget* target) {
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [target](const Candidate& c) { return c.target == target; });
+    return found != candidates.end() ? &*found : nullptr;
+}
+
+const UIFocus::Candidate* UIFocus::Next(const std::vector<Candidate>& candidates, Vector2 from,
+                                        Vector2 way) {
+    const Candidate* best = nullptr;
     float fBest = 0.0f;
     for (const Candidate& c : candidates) {
         const Vector2 d = Centre(c.rect) - from;
@@ -78,11 +88,51 @@ UIPointerTarget* UIFocus::Next(const std::vector<Candidate>& candidates, Vector2
         // Straight ahead beats nearer but off to the side.
         const float score = along + 2.0f * across;
         if (best == nullptr || score < fBest) {
-            best = c.target;
+            best = &c;
             fBest = score;
         }
     }
     return best;
+}
+
+UIScrollView* UIFocus::ListOf(const UIPointerTarget& target) {
+    const GameObject* parent = target.gameObject().Parent();
+    return parent != nullptr ? parent->GetComponentInParent<UIScrollView>() : nullptr;
+}
+
+void UIFocus::Reveal(UIScrollView& list, const UIRect& rect) {
+    const auto* panel = list.GetComponent<UIPanel>();
+    const std::optional<UIRect> view = panel != nullptr ? panel->ReferenceClip() : std::nullopt;
+    if (!view) return;
+    auto into = [](float min, float max, float viewMin, float viewMax) {
+        if (max > viewMax) return viewMax - max;
+        if (min < viewMin) return viewMin - min;
+        return 0.0f;
+    };
+    list.MoveBy({into(rect.min.x, rect.max.x, view->min.x, view->max.x),
+                 into(rect.min.y, rect.max.y, view->min.y, view->max.y)});
+    list.RestrictWithinBounds(true);
+}
+
+void UIFocus::Move(std::span<UIRoot* const> roots, std::vector<Candidate> candidates,
+                   const Candidate& from, Vector2 way) {
+    const Candidate* next = Next(candidates, Centre(from.rect), way);
+    UIScrollView* list = ListOf(*from.target);
+    if (next == nullptr && list != nullptr) {
+        // The next row of a list may lie out of view: scroll it in and look again.
+        const Vector2 step{way.x * from.full.Width(), way.y * from.full.Height()};
+        Reveal(*list, {from.full.min + step, from.full.max + step});
+        candidates = Candidates(roots);
+        const Candidate* moved = Find(candidates, from.target);
+        next = Next(candidates, Centre(moved != nullptr ? moved->rect : from.rect), way);
+    }
+    if (next == nullptr) return;
+    m_focused = next->target;
+    m_rect = next->rect;
+    if (UIScrollView* to = ListOf(*next->target)) {
+        Reveal(*to, next->full);
+        m_rect = next->full;
+    }
 }
 
 void UIFocus::Update(std::span<UIRoot* const> roots) {
@@ -94,10 +144,8 @@ void UIFocus::Update(std::span<UIRoot* const> roots) {
     if (!bPress && moved == nullptr && !m_focused) return;
 
     const std::vector<Candidate> candidates = Candidates(roots);
-    const auto current = std::find_if(candidates.begin(), candidates.end(), [this](const auto& c) {
-        return c.target == m_focused.Get();
-    });
-    if (current == candidates.end()) {
+    const Candidate* current = Find(candidates, m_focused.Get());
+    if (current == nullptr) {
         m_focused.Reset();
         if (!bPress && moved == nullptr) return;
         // The first key only shows where the focus starts: the highest, then leftmost.
@@ -113,15 +161,10 @@ void UIFocus::Update(std::span<UIRoot* const> roots) {
     }
     m_rect = current->rect;
     if (moved != nullptr) {
-        if (UIPointerTarget* next = Next(candidates, Centre(current->rect), moved->way)) {
-            m_focused = next;
-            const auto to = std::find_if(candidates.begin(), candidates.end(),
-                                         [next](const Candidate& c) { return c.target == next; });
-            m_rect = to->rect;
-        }
-        return;
+        Move(roots, candidates, *current, moved->way);
+    } else if (bPress) {
+        current->target->PointerClick();
     }
-    if (bPress) current->target->PointerClick();
 }
 
 std::optional<UIRect> UIFocus::FocusedRect() const {

@@ -12,6 +12,7 @@
 #include "engine/input/InputControl.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
 #include "support/ScriptedPlayer.h"
 
@@ -120,4 +121,38 @@ TEST(UIFocus, ThePadsSouthButtonPressesTheFocusNotWhatThePointerRestsOn) {
     f.pointer.up = true;
     f.game.RunFrames(1);
     EXPECT_EQ(f.clicks, std::vector<std::string>{"Top"});
+}
+
+TEST(UIFocus, AListScrollsTheFocusedRowIntoViewAndBringsTheNextOneIn) {
+    // Ten rows of 100 in a view 300 high: rows 0 to 2 show.
+    FocusFixture f;
+    GameObject& scroll = f.Child("Scroll");
+    scroll.AddComponent<engine::UIPanel>()->Clip(400, 300);
+    auto* backing = scroll.AddComponent<engine::UIWidget>();
+    backing->Size(400, 300);
+    backing->RaycastTarget(true);
+    auto* list = scroll.AddComponent<engine::UIScrollView>();
+    GameObject& content = f.Child("Content", {0, 150}, &scroll);
+    list->Content(&content);
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "Row" + std::to_string(i);
+        f.MakeButton(name.c_str(), {0, -50.0f - 100.0f * i}, &content)
+            ->GetComponent<engine::UISprite>()
+            ->Size(300, 90);
+    }
+    f.game.RunFrames(1);
+
+    f.player.Key(InputButton::KeyDown);
+    ASSERT_EQ(f.FocusedName(), "Row0");
+    for (int i = 1; i <= 9; ++i) {
+        f.player.Key(InputButton::KeyDown);
+        ASSERT_EQ(f.FocusedName(), "Row" + std::to_string(i));
+        const engine::UIRect row = f.events->Focus().FocusedRect().value();
+        EXPECT_GE(row.min.y, -150.0f - 1e-3f) << i;  // wholly in view
+        EXPECT_LE(row.max.y, 150.0f + 1e-3f) << i;
+    }
+    f.player.Key(InputButton::KeyDown);  // the list's end
+    EXPECT_EQ(f.FocusedName(), "Row9");
+    f.player.Key(InputButton::KeyReturn);
+    EXPECT_EQ(f.clicks, std::vector<std::string>{"Row9"});
 }
