@@ -4,7 +4,11 @@
 #include "data/DataManager.h"
 #include "data/LocalTime.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputControl.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPointerTarget.h"
+#include "engine/ui/UIScreen.h"
 #include "modes/QuestManager.h"
 #include "ui/CharPanel.h"
 #include "ui/Coin.h"
@@ -181,4 +185,35 @@ TEST(LobbyManager, EveryQuestDoneLeavesTheQuestButtonIdle) {
     g.game.RunFrames(1);
     EXPECT_EQ(g.Scene(), "Lobby");
     EXPECT_EQ(DataManager::instance()->TICKET(), 5);
+}
+
+// The lobby by keys: the arrows reach the level button, Enter opens the list, Escape closes
+// it again.
+TEST(LobbyManager, TheKeysOpenTheLevelListAndEscapeClosesIt) {
+    LobbyGame g;
+    LobbyManager& lobby = g.Lobby();
+    auto focused = [&]() -> std::string {
+        for (const engine::UIEventSystem* events : engine::UIScreen::Get().EventSystems()) {
+            if (const engine::UIPointerTarget* target = events->Focus().Focused()) {
+                return target->gameObject().Name();
+            }
+        }
+        return "";
+    };
+    // Reaches a button by walking the focus one way, then the other.
+    auto reach = [&](const std::string& name) {
+        for (engine::InputButton key :
+             {engine::InputButton::KeyDown, engine::InputButton::KeyUp,
+              engine::InputButton::KeyRight, engine::InputButton::KeyLeft}) {
+            for (int i = 0; i < 8 && focused() != name; ++i) g.player.Key(key);
+        }
+        return focused() == name;
+    };
+    ASSERT_TRUE(reach("btnLevel"));
+    g.player.Key(engine::InputButton::KeyReturn);
+    g.game.RunFrames(2);
+    ASSERT_TRUE(Shown(lobby.m_LevelPanel.Get()));
+    g.Back();
+    EXPECT_FALSE(Shown(lobby.m_LevelPanel.Get()));
+    EXPECT_EQ(g.Scene(), "Lobby");
 }
