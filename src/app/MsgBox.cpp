@@ -192,9 +192,10 @@ void MsgBox::Awake() {
 }
 
 void MsgBox::Update() {
+    // Messages keep real time: a paused stage stops the game's clock, not what is said over it.
     const int nTab = ShownTab();
     if (nTab == TAB_BAR || (nTab == TAB_BOX && _ElapseTime > 0.0f)) {
-        _ElapseTime -= engine::Time::DeltaTime();
+        _ElapseTime -= engine::Time::UnscaledDeltaTime();
         if (_ElapseTime <= kTimeTolerance) {
             _ElapseTime = 0.0f;
             HideMsg(true);
@@ -437,7 +438,7 @@ engine::Coroutine MsgBox::coFadeOut(std::string strText) {
     root->SetActive(true);
     m_fGrapTimer = 1.0f;
     while (m_fGrapTimer > 0.0f) {
-        m_fGrapTimer -= engine::Time::DeltaTime() * FADE_SPEED;
+        m_fGrapTimer -= engine::Time::UnscaledDeltaTime() * FADE_SPEED;
         if (engine::UIPanel* panel = LoadingPanel())
             panel->Alpha(1.0f - std::max(m_fGrapTimer, 0.0f));
         co_await engine::WaitFrames{1};
@@ -454,7 +455,7 @@ engine::Coroutine MsgBox::coFadeIn() {
     SetShown(m_Loading.sprTextBg.Get(), false);
     m_fGrapTimer = 1.0f;
     while (m_fGrapTimer > 0.0f) {
-        m_fGrapTimer -= engine::Time::DeltaTime() * FADE_SPEED;
+        m_fGrapTimer -= engine::Time::UnscaledDeltaTime() * FADE_SPEED;
         if (engine::UIPanel* panel = LoadingPanel()) panel->Alpha(std::max(m_fGrapTimer, 0.0f));
         co_await engine::WaitFrames{1};
         if (!self) co_return;

@@ -925,3 +925,15 @@ TEST(GameSceneRun, PausingFreezesTheStagesHazardsAndResumingLetsThemGoOn) {
     EXPECT_TRUE(g.Game().RunUntil([&] { return scene.STATUS() == GameState::End; }, 100));
     EXPECT_GT(clones->ChildCount(), nBefore);
 }
+
+TEST(GameScene, AMessageOverThePausedStageStillGoesAway) {
+    LevelGame g({.nStageNo = 200, .eMode = GameMode::Weekly});
+    GameScene& scene = g.Scene();
+    PrefsManager::USER_TICKET(0);
+    scene.OnClickTogglePause();
+    scene.OnClickRetryGame();  // no gold for the retry
+    ASSERT_EQ(MsgBox::instance()->ShownTab(), MsgBox::TAB_BAR);
+    g.Game().RunFrames(250);
+    EXPECT_NE(MsgBox::instance()->ShownTab(), MsgBox::TAB_BAR);
+    EXPECT_EQ(scene.STATUS(), GameState::Pause);
+}
