@@ -114,12 +114,14 @@ engine::Coroutine GameScene::coStart() {
 }
 
 engine::Coroutine GameScene::coTutorial(float fLength) {
-    // A press or Enter skips it; the press is the tutorial's, not yet the creature's. The
-    // end is due a hair early, as a wait for seconds would be, against the clock's rounding.
+    // A press, Enter or Escape (on its release, as the back key acts) skips it; the press is
+    // the tutorial's, not the creature's. The end is due a hair early, as a wait for seconds
+    // would be, against the clock's rounding.
     const double fEnd = engine::Time::GameTime() + fLength - 1e-4;
     co_await engine::WaitUntil{[fEnd] {
         return engine::Time::GameTime() >= fEnd || engine::Input::GetButtonDown("Fire1") ||
-               engine::Input::GetKeyDown(engine::KeyCode::Return);
+               engine::Input::GetKeyDown(engine::KeyCode::Return) ||
+               engine::Input::GetKeyUp(engine::KeyCode::Escape);
     }};
 }
 
@@ -233,6 +235,12 @@ void GameScene::ChangeStage(int nNext) {
 
 void GameScene::Update() {
     m_clock.Update();
+    // The tutorial takes the keys for itself: Escape skips it rather than pausing a run that
+    // has not been set up.
+    if (const engine::GameObject* tutorial = m_objTutorial.Get();
+        tutorial && tutorial->ActiveSelf()) {
+        return;
+    }
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
         if (m_eStatus == GameState::Pause) {
             Resume();

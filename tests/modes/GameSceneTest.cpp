@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/CommonManager.h"
@@ -858,15 +859,27 @@ TEST(GameScene, ADeathSlowsTheStageAndShakesTheCameraForAMoment) {
     }
 }
 
-TEST(GameScene, APressSkipsTheTutorial) {
-    LevelGame g({.nLevel = 1});
-    GameScene& scene = g.Scene();
-    g.Game().RunFrames(10);
-    EXPECT_FALSE(Shown(scene.objPauseBtn));
-    g.Player().TapIn(0, 2);
-    g.Game().RunFrames(3);
-    EXPECT_TRUE(Shown(scene.objPauseBtn));
-    EXPECT_EQ(scene.STATUS(), GameState::Ready);  // the skipping press starts no run
+TEST(GameScene, APressEnterOrEscapeSkipsTheTutorial) {
+    for (const auto key : {std::optional<engine::InputButton>(),
+                           std::optional(engine::InputButton::KeyReturn),
+                           std::optional(engine::InputButton::KeyEscape)}) {
+        SCOPED_TRACE(key ? static_cast<int>(*key) : -1);
+        LevelGame g({.nLevel = 1});
+        GameScene& scene = g.Scene();
+        g.Game().RunFrames(10);
+        EXPECT_FALSE(Shown(scene.objPauseBtn));
+        if (key) {
+            g.Player().Key(*key);
+        } else {
+            g.Player().TapIn(0, 2);
+            g.Game().RunFrames(2);
+        }
+        g.Game().RunFrames(1);
+        EXPECT_TRUE(Shown(scene.objPauseBtn));
+        // The skipping key neither starts a run nor pauses one.
+        EXPECT_EQ(scene.STATUS(), GameState::Ready);
+        EXPECT_FALSE(Shown(scene.m_Retry.objRoot));
+    }
 }
 
 TEST(GameScene, ANewRecordThrowsConfetti) {
