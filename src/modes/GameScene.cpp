@@ -25,6 +25,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
 #include "modes/CameraShake.h"
+#include "modes/PauseHold.h"
 #include "modes/RaceCamera.h"
 #include "modes/RunEndButtons.h"
 #include "ranking/gRankManager.h"
@@ -660,23 +661,20 @@ void GameScene::Pause() {
     if (m_eStatus == GameState::Pause) return;
     m_ePausedFrom = m_eStatus;
     ShowRetryPanel(true);
-    SetShown(m_Retry.objResumeBtn, true);
-    SetShown(objPauseBtn, false);
     STATUS(GameState::Pause);
-    m_Tekko.Freeze(true);
-    m_clock.Freeze();
+    PauseHold::Hold(m_clock, m_Tekko, PauseScreen());
 }
 
 void GameScene::Resume() {
     if (m_eStatus != GameState::Pause) return;
-    const double fPaused = m_clock.Thaw();
+    const double fPaused = PauseHold::Release(m_clock, m_Tekko, PauseScreen());
     m_tStart += fPaused;
     m_dtItemRevival += fPaused;
-    SetShown(m_Retry.objRoot, false);
-    SetShown(m_Retry.objResumeBtn, false);
-    SetShown(objPauseBtn, true);
-    m_Tekko.Freeze(false);
     STATUS(m_ePausedFrom);
+}
+
+PauseHold::Screen GameScene::PauseScreen() const {
+    return {objPauseBtn.Get(), m_Retry.objRoot.Get(), m_Retry.objResumeBtn.Get()};
 }
 
 // ---- admin tools ----

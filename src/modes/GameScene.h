@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "modes/GameSettings.h"
+#include "modes/PauseHold.h"
 #include "modes/PlayClock.h"
 #include "modes/PlayCreature.h"
 #include "tables/StarScale.h"
@@ -178,6 +179,7 @@ class GameScene : public SceneSingleton<GameScene> {
     // Plays on from where the pause stopped it; the paused time does not count.
     void Resume();
     const PlayClock& Clock() const { return m_clock; }
+    PauseHold::Screen PauseScreen() const;
 
     // Items.
     void ShowItemPanel();

@@ -28,6 +28,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
 #include "modes/CameraShake.h"
+#include "modes/PauseHold.h"
 #include "modes/QuestManager.h"
 #include "modes/RaceCamera.h"
 #include "modes/RunEndButtons.h"
@@ -643,23 +644,20 @@ void QuestScene::Pause() {
     if (m_eGameStatus == GameState::Pause) return;
     m_ePausedFrom = m_eGameStatus;
     ShowRetryPanel(true);
-    SetShown(m_Retry.objResumeBtn, true);
-    SetShown(objPauseBtn, false);
     STATUS(GameState::Pause);
-    m_Tekko.Freeze(true);
-    m_clock.Freeze();
+    PauseHold::Hold(m_clock, m_Tekko, PauseScreen());
 }
 
 void QuestScene::Resume() {
     if (m_eGameStatus != GameState::Pause) return;
-    const double fPaused = m_clock.Thaw();
+    const double fPaused = PauseHold::Release(m_clock, m_Tekko, PauseScreen());
     m_tStart += fPaused;
     m_dtItemHp += fPaused;
-    SetShown(m_Retry.objRoot, false);
-    SetShown(m_Retry.objResumeBtn, false);
-    SetShown(objPauseBtn, true);
-    m_Tekko.Freeze(false);
     STATUS(m_ePausedFrom);
+}
+
+PauseHold::Screen QuestScene::PauseScreen() const {
+    return {objPauseBtn.Get(), m_Retry.objRoot.Get(), m_Retry.objResumeBtn.Get()};
 }
 
 // ---- admin tools ----

@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "modes/GameScene.h"
 #include "modes/GameSettings.h"
+#include "modes/PauseHold.h"
 #include "modes/PlayClock.h"
 #include "modes/PlayCreature.h"
 #include "modes/QuestObjective.h"
@@ -151,6 +152,7 @@ class QuestScene : public SceneSingleton<QuestScene> {
     // Races on from where the pause stopped it; the paused time does not count.
     void Resume();
     const PlayClock& Clock() const { return m_clock; }
+    PauseHold::Screen PauseScreen() const;
     void ShowRetryPanel(bool bShowBtn);
     // The progress line, with its backing sized to the printed text.
     void ShowTitle(const std::string& str);
