@@ -1,5 +1,7 @@
 #include "autopilot/RhythmSweep.h"
 
+#include <limits>
+
 #include "autopilot/HeadlessLevel.h"
 #include "modes/GameSettings.h"
 #include "tables/StarScale.h"
@@ -58,7 +60,9 @@ std::optional<StageSweep> RhythmSweep::Measure(int nLevel, const std::vector<Rhy
     sweep.nLevel = nLevel;
     sweep.nThema = GameSettings::instance()->pSTAGE()->nThema;
     for (const Rhythm& rhythm : rhythms) {
-        const LevelOutcome outcome = level.PlayCopy(Plan(rhythm, level.FrameLimit()).Events());
+        // Only how the run ends counts: the result panels after it are not played out.
+        const LevelOutcome outcome = level.PlayCopy(Plan(rhythm, level.FrameLimit()).Events(),
+                                                    std::numeric_limits<int>::max());
         ++sweep.nTried;
         if (!outcome.bFinished) continue;
         ++sweep.nFinished;
