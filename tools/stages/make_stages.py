@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the stage content: block templates for themes 1-4 and the block, chain and stage
-tables. Run from the repository root: python3 tools/stages/make_stages.py
+tables. Run from the repository root: python3 tools/stages/make_stages.py [--measure TOOL]
+(--measure sweeps the candidate stage designs that stage_shares.txt lacks with TOOL, the
+built tekko-tool, and records them there; see "The stage ladder" below).
 
 Every block is 40 units wide. Its left join sits at local height 0 and its right join at
 m_Height_End, so blocks join in any order. Theme 1 keeps the camera at height 0, so its blocks
@@ -9,6 +11,11 @@ stay level; the other themes climb and fall a little and carry a camera band.
 import math
 import os
 import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 BLOCK_DIR = os.path.join(ROOT, "resources", "Prefabs", "Block")
@@ -774,12 +781,235 @@ def write_quest_content():
     return rows
 
 
+# ---------------------------------------------------------------------------------------
+# The stage ladder. The themes take turns as THEME_CYCLE says; within each theme its stages
+# get harder with the level. How hard a stage is comes from the rhythm sweep of "tekko-tool
+# difficulty": the share of 180 fixed rope rhythms that finish it. A pool of candidate
+# designs is drawn for each theme, from the blocks it knows so far (BLOCK_ORDER, easiest
+# first) and, further up, traps, wind and live rails; SHARES_FILE keeps each design's sweep.
+# The levels then take designs one by one: each the design nearest the theme's falling target
+# share, never clearly easier than a stage of its theme before it, and bringing at most one
+# obstacle (a block, a trap, a tail or head wind, live rails) that no earlier stage had.
+
+# Theme 5 has no finish line, so it is for quest maps and never a Level stage.
+THEME_CYCLE = [1, 1, 2, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 1]
+LEVELS = 96
+WEEKLY = range(200, 207)
+SHARES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stage_shares.txt")
+# The blocks of each theme by slot, easiest first as the sweep ranks them on a stage of the
+# start block and two of the block. Under the sea the blocks with a whole ceiling are the
+# hardest: the creature's rope pulls with half its force there and it sinks between holds.
+BLOCK_ORDER = {
+    1: [3, 2, 5, 8, 4, 7, 6, 11, 9, 12, 13, 10],
+    2: [2, 3, 5, 8, 11, 6, 9, 4, 7, 12, 13, 10],
+    3: [2, 3, 5, 7, 8, 6, 9, 4, 11, 12, 10, 13],
+    4: [11, 12, 13, 9, 10, 8, 5, 6, 7, 3, 2, 4],
+}
+POOL_PER_STAGE = 2     # candidate designs drawn for each stage of a theme
+TOLERANCE = 0.03       # below the 0.05 that "tekko-tool difficulty" allows, for a margin
+SWEEP_RHYTHMS = 180
+
+
+class Design:
+    """One stage's content: the blocks after the start block with their trap codes, the
+    wind and whether the rails are live."""
+
+    def __init__(self, theme, slots, wind, electric):
+        self.theme = theme
+        self.slots = slots  # block texts: "305", "309_01"
+        self.wind = wind
+        self.electric = electric
+
+    def key(self):
+        return "%d %s %s %d" % (self.theme, ",".join(self.slots), fmt(self.wind), self.electric)
+
+    def obstacles(self):
+        found = set()
+        for slot in self.slots:
+            number, _, code = slot.partition("_")
+            found.add(number)
+            if code[:1] == "1":
+                found.add("spikes")
+            if code[1:2] == "1":
+                found.add("dropper")
+        if self.wind > 0:
+            found.add("tailwind")
+        if self.wind < 0:
+            found.add("headwind")
+        if self.electric:
+            found.add("live rails")
+        return found
+
+
+def design_pool(theme, count, blocks, rnd):
+    """count designs of the theme, from the plainest to the fullest."""
+    traps = {number % 100: n for number, grade, time, n in blocks[theme]}
+    order = BLOCK_ORDER[theme]
+    pool = []
+    # A design drawn twice is left out and the draws go on, the harder for it.
+    for i in range(count * 2):
+        if len(pool) == count:
+            break
+        u = min(1.0, i / (count - 1))
+        known = order[:1 + round(u * (len(order) - 1))]
+        picked = [known[-1]] + [rnd.choice(known) for _ in range(1 + round(u * 3))]
+        rnd.shuffle(picked)
+        slots = []
+        for slot in picked:
+            code = ""
+            if traps[slot] and u > 0.35 and rnd.random() < 0.5:
+                code = "11" if traps[slot] == 2 and u > 0.55 and rnd.random() < 0.5 else "1"
+            if traps[slot] == 2 and u > 0.55 and code != "11" and rnd.random() < 0.3:
+                code = "01"
+            slots.append("%d_%s" % (theme * 100 + slot, code) if code else str(theme * 100 + slot))
+        wind = 0.0
+        if theme != 4 and u > 0.25 and rnd.random() < 0.2:
+            wind = rnd.choice([1.5, 3.0])
+        elif theme != 4 and u > 0.6 and rnd.random() < 0.25:
+            # A headwind of 3 holds the creature back more than its rope can pull it.
+            wind = -1.5
+        electric = 1 if theme == 3 and u > 0.3 and rnd.random() < 0.5 else 0
+        design = Design(theme, slots, wind, electric)
+        if design.key() not in (d.key() for d in pool):
+            pool.append(design)
+    return pool
+
+
+def block_times(blocks):
+    return {number: time for rows in blocks.values() for number, grade, time, n in rows}
+
+
+# How much longer a crossing takes in the wind than in still air, as the autopilot's runs
+# show: a headwind holds the creature back by half, a tailwind carries it.
+WIND_PACE = {-1.5: 1.5, 0.0: 1.0, 1.5: 0.8, 3.0: 0.7}
+
+
+def stage_row(level, design, times):
+    """The tb_stage row; its star times come from its blocks' crossing times in its wind."""
+    slots = ["%d01" % design.theme] + design.slots
+    total = sum(times[int(s.partition("_")[0])] for s in slots) * WIND_PACE[design.wind]
+    t_min = int(total * 0.9)
+    t_max = int(total * 1.6) + 6
+    slots += [""] * (6 - len(slots))
+    rank = 0 if level in WEEKLY else level
+    return ('  <Object nLevel="%d" nStageId="%d" nThema="%d" %s bElectric="%d" fWind="%s" '
+            'nMaxTIme="%d" nMinTIme="%d" nRankNo="%d"/>'
+            % (level, 10000 + level, design.theme,
+               " ".join('szBlock%d="%s"' % (k + 1, s) for k, s in enumerate(slots)),
+               design.electric, fmt(design.wind), t_max, t_min, rank))
+
+
+def measure(designs, times, tool):
+    """Each design's finished count in the rhythm sweep, played as stages of a copy of the
+    resources."""
+    work = tempfile.mkdtemp(prefix="tekko-stages-")
+    try:
+        root = os.path.join(work, "resources")
+        shutil.copytree(os.path.join(ROOT, "resources"), root)
+        rows = [stage_row(k + 1, d, times) for k, d in enumerate(designs)]
+        with open(os.path.join(root, "Table", "tb_stage.xml"), "w") as f:
+            f.write("<Table>\n" + "\n".join(rows) + "\n</Table>\n")
+        done = subprocess.run([tool, "difficulty", "--levels", "1-%d" % len(designs),
+                               "--resources", root], capture_output=True, text=True)
+        found = {}
+        for line in done.stdout.splitlines():
+            m = re.match(r"level (\d+): theme \d, \d+ rhythms, (\d+) finished", line)
+            if m:
+                found[designs[int(m.group(1)) - 1].key()] = int(m.group(2))
+        if len(found) != len(designs):
+            sys.exit("the sweep measured %d of %d designs:\n%s" % (len(found), len(designs),
+                                                                     done.stdout + done.stderr))
+        return found
+    finally:
+        shutil.rmtree(work)
+
+
+def read_shares():
+    shares = {}
+    if os.path.exists(SHARES_FILE):
+        with open(SHARES_FILE) as f:
+            for line in f:
+                if line.strip() and not line.startswith("#"):
+                    key, _, finished = line.rstrip("\n").rpartition(" ")
+                    shares[key] = int(finished)
+    return shares
+
+
+def write_shares(shares):
+    with open(SHARES_FILE, "w") as f:
+        f.write("# Written by tools/stages/make_stages.py --measure: each candidate stage design\n"
+                "# (theme, blocks after the start block, wind, live rails) and how many of the %d\n"
+                "# rhythms of \"tekko-tool difficulty\" finish it.\n" % SWEEP_RHYTHMS)
+        for key in sorted(shares):
+            f.write("%s %d\n" % (key, shares[key]))
+
+
+def stage_plan(blocks, tool):
+    """(level, design) for the levels and the weekly stages."""
+    rnd = random.Random(4711)
+    themes = {level: THEME_CYCLE[(level - 1) % len(THEME_CYCLE)] for level in range(1, LEVELS + 1)}
+    counts = {t: list(themes.values()).count(t) for t in range(1, 5)}
+    pools = {t: design_pool(t, counts[t] * POOL_PER_STAGE, blocks, rnd) for t in range(1, 5)}
+    every = [d for t in range(1, 5) for d in pools[t]]
+    shares = read_shares()
+    if tool:
+        # Designs measured before keep their counts: remove the file to measure afresh after
+        # a change to the blocks or the creature.
+        shares = {d.key(): shares[d.key()] for d in every if d.key() in shares}
+        fresh = [d for d in every if d.key() not in shares]
+        if fresh:
+            shares.update(measure(fresh, block_times(blocks), tool))
+        write_shares(shares)
+    missing = [d.key() for d in every if d.key() not in shares]
+    if missing:
+        sys.exit("no sweep for %d designs (%s ...): run make_stages.py --measure "
+                 "build/src/main/tekko-tool" % (len(missing), missing[0]))
+    share = {d.key(): shares[d.key()] / SWEEP_RHYTHMS for d in every}
+    plan = []
+    seen = set()
+    hardest = {t: 1.0 for t in range(1, 5)}
+    placed = {t: 0 for t in range(1, 5)}
+    left = {t: list(pools[t]) for t in range(1, 5)}
+    for level in range(1, LEVELS + 1):
+        t = themes[level]
+        pool = left[t]
+        # The target follows the theme's own designs from its easiest to its hardest.
+        ranked = sorted((share[d.key()] for d in pools[t]), reverse=True)
+        target = ranked[round(placed[t] * (len(ranked) - 1) / max(1, counts[t] - 1))]
+        fits = [d for d in pool if len(d.obstacles() - seen) <= 1] or pool
+        calm = [d for d in fits if share[d.key()] <= hardest[t] + TOLERANCE]
+        if calm:
+            choice = min(calm, key=lambda d: (abs(share[d.key()] - target),
+                                              len(d.obstacles() - seen)))
+        else:
+            choice = min(fits, key=lambda d: share[d.key()])
+        pool.remove(choice)
+        seen |= choice.obstacles()
+        hardest[t] = min(hardest[t], share[choice.key()])
+        placed[t] += 1
+        plan.append((level, choice))
+    # The weekly stages: the themes in turn as the ladder goes on past its end, each a design
+    # of its theme left over, of about a third's finishing share.
+    for k, level in enumerate(WEEKLY):
+        t = THEME_CYCLE[(60 + k * 5 - 1) % len(THEME_CYCLE)]
+        choice = min(left[t], key=lambda d: abs(share[d.key()] - 0.35))
+        left[t].remove(choice)
+        plan.append((level, choice))
+    return plan
+
+
 def trap_codes(count):
     """The trap codes a block with that many traps may be given ("" for none)."""
     return {0: [""], 1: ["1"], 2: ["1", "01", "11"]}[count]
 
 
 def main():
+    args = sys.argv[1:]
+    tool = None
+    if args[:1] == ["--measure"] and len(args) == 2:
+        tool = args[1]
+    elif args:
+        sys.exit("usage: make_stages.py [--measure TEKKO_TOOL]")
     rnd = random.Random(20304)
     os.makedirs(BLOCK_DIR, exist_ok=True)
     blocks = {}  # theme -> list of (number, grade, time, has trap)
@@ -818,42 +1048,11 @@ def main():
     with open(os.path.join(TABLE_DIR, "tb_block_chain.xml"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
-    # Stages: the themes take turns, blocks get harder and more numerous along the ladder.
-    # Theme 5 has no finish line, so it is for quest maps and never a Level stage.
-    theme_cycle = [1, 1, 2, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 1]
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/stages/make_stages.py. -->", "<Table>"]
-    levels = list(range(1, 97)) + list(range(200, 207))
     quest_rows = write_quest_content()
-    for level in levels:
-        weekly = level >= 200
-        step = 60 + (level - 200) * 5 if weekly else level
-        theme = theme_cycle[(step - 1) % len(theme_cycle)]
-        count = min(6, 3 + step // 24)
-        top_grade = min(8, step // 11)
-        rows = [r for r in blocks[theme][1:] if r[1] <= top_grade]
-        chosen = [blocks[theme][0]] + [rnd.choice(rows) for _ in range(count - 1)]
-        slots = []
-        for number, grade, time, traps in chosen:
-            code = rnd.choice(trap_codes(traps)) if traps and rnd.random() < 0.5 else ""
-            slots.append("%d_%s" % (number, code) if code else str(number))
-        slots += [""] * (6 - len(slots))
-        total = sum(r[2] for r in chosen)
-        t_min = int(total * 0.9)
-        t_max = int(total * 1.6) + 6
-        electric = 1 if theme == 3 and step % 2 == 0 else 0
-        wind = 0.0
-        if theme != 4 and step % 5 == 0:
-            # A headwind of 3 holds the creature back more than its rope can pull it on;
-            # headwinds stop at 1.5 (drawn as before, so that the other stages stay as they are).
-            wind = max(-1.5, rnd.choice([-3.0, -1.5, 1.5, 3.0]))
-        rank = 0 if weekly else level
-        lines.append(
-            '  <Object nLevel="%d" nStageId="%d" nThema="%d" %s bElectric="%d" fWind="%s" '
-            'nMaxTIme="%d" nMinTIme="%d" nRankNo="%d"/>'
-            % (level, 10000 + level, theme,
-               " ".join('szBlock%d="%s"' % (k + 1, s) for k, s in enumerate(slots)),
-               electric, fmt(wind), t_max, t_min, rank))
+    times = block_times(blocks)
+    lines += [stage_row(level, design, times) for level, design in stage_plan(blocks, tool)]
     lines += quest_rows
     lines.append("</Table>")
     with open(os.path.join(TABLE_DIR, "tb_stage.xml"), "w") as f:
