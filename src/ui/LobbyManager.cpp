@@ -82,11 +82,13 @@ void BuildQuestEntry(LobbyManager& lobby, GameObject& home, GameObject& receiver
         UIBuilder::Label(gold, "labelStartGold", {0, -24}, "", 20, UIBuilder::kGold, 9);
     quest.objStartGold = &gold;
 
+    // Locked, the button is covered whole: its name again, dimmed, and the level it opens at.
     GameObject& limit = UIBuilder::Node("objLevelLimit", root, {-30, 0});
-    UIBuilder::Sprite(limit, ShapeKind::RoundedBox, {260, 100}, UIBuilder::kInk.WithAlpha(0.8f),
-                      10);
+    UIBuilder::Sprite(limit, ShapeKind::RoundedBox, {260, 100}, UIBuilder::kInk, 10);
+    UIBuilder::Label(limit, "labelLockedName", {0, 16}, "Quest", 30, Color::White().WithAlpha(0.5f),
+                     11);
     quest.labelLevelLimit =
-        UIBuilder::Label(limit, "labelLevelLimit", {0, 0}, "", 32, UIBuilder::kGold, 11);
+        UIBuilder::Label(limit, "labelLevelLimit", {0, -24}, "", 24, UIBuilder::kGold, 11);
     quest.objLevelLimit = &limit;
     quest.labelAdmin = UIBuilder::Label(root, "labelAdmin", {0, 110}, "", 18, Color::White(), 9);
     quest.labelAdmin->gameObject().SetActive(false);
