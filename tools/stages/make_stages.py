@@ -806,6 +806,8 @@ BLOCK_ORDER = {
     4: [11, 12, 13, 9, 10, 8, 5, 6, 7, 3, 2, 4],
 }
 POOL_PER_STAGE = 2     # candidate designs drawn for each stage of a theme
+# Designs "tekko-tool verify" could not finish: the autopilot found no way through them.
+UNFINISHED = {"4 413,413,411 0 0"}
 TOLERANCE = 0.03       # below the 0.05 that "tekko-tool difficulty" allows, for a margin
 SWEEP_RHYTHMS = 180
 
@@ -870,7 +872,7 @@ def design_pool(theme, count, blocks, rnd):
             wind = -1.5
         electric = 1 if theme == 3 and u > 0.3 and rnd.random() < 0.5 else 0
         design = Design(theme, slots, wind, electric)
-        if design.key() not in (d.key() for d in pool):
+        if design.key() not in UNFINISHED and design.key() not in (d.key() for d in pool):
             pool.append(design)
     return pool
 
