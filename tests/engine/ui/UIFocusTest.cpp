@@ -32,7 +32,7 @@ struct FocusFixture : ui_test::UIFixture {
         auto* sprite = o.AddComponent<engine::UISprite>();
         sprite->Size(160, 60);
         auto* button = o.AddComponent<UIButton>();
-        button->OnClick.Subscribe([this, name] { clicks.emplace_back(name); });
+        button->OnClick.Subscribe([this, label = std::string(name)] { clicks.push_back(label); });
         return button;
     }
     std::string FocusedName() const {
