@@ -117,7 +117,6 @@ class PhysicsWorld final : public EngineService {
     bool m_bOrderDirty = false;
     bool m_bStepping = false;
     std::uint32_t m_nNextColliderId = 1;
-    float m_fLastDt = 0.02f;
 
     int m_nVelocityIterations = 8;
     int m_nPositionIterations = 3;
