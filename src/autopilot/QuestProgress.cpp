@@ -1,5 +1,7 @@
 #include "autopilot/QuestProgress.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "data/DataManager.h"
@@ -93,15 +95,15 @@ float QuestProgress::Reached() const {
     }
 }
 
-bool QuestProgress::Counted() const {
+std::string QuestProgress::ReachedText() const {
     switch (eType) {
         case QuestType::Speed_Over:
         case QuestType::Speed_JustMax:
         case QuestType::Speed_Limit:
         case QuestType::FastRun:
         case QuestType::Jump_Long:
-            return false;
+            return fmt::format("{:.2f}", Reached());
         default:
-            return true;
+            return fmt::format("{}", static_cast<int>(Reached()));
     }
 }

@@ -3,6 +3,8 @@
 // attempt can report it through a pipe.
 #pragma once
 
+#include <string>
+
 #include "modes/QuestObjective.h"
 #include "modes/QuestType.h"
 
@@ -42,6 +44,6 @@ struct QuestProgress {
     // coins, the seconds left, the collisions, the rope shots, the jump's distance, or 1 for
     // a passed jump.
     float Reached() const;
-    // Whether Reached is a count rather than a measure with decimals.
-    bool Counted() const;
+    // Reached as the tools print it: a whole number for a count, two decimals for a measure.
+    std::string ReachedText() const;
 };

@@ -84,9 +84,7 @@ const char* EndName(const LevelOutcome& outcome) {
 
 int PrintQuest(int nStep, const LevelOutcome& outcome, int nRaces) {
     const QuestProgress& quest = outcome.quest;
-    const std::string reached = quest.Counted()
-                                    ? fmt::format("{}", static_cast<int>(quest.Reached()))
-                                    : fmt::format("{:.2f}", quest.Reached());
+    const std::string reached = quest.ReachedText();
     std::printf(
         "{\"quest\":%d,\"objective\":\"%s\",\"target\":%d,\"reached\":%s,\"won\":%s,"
         "\"goal\":%s,\"end\":\"%s\",\"time\":%.2f,\"gold\":%d,\"races\":%d}\n",

@@ -90,11 +90,6 @@ Verdict VerifyStage(int nLevel, std::uint32_t nSeed, const std::string& root,
                     replay.nStars, found.plan.Shots().size(), found.nTrials, fSearch)};
 }
 
-std::string ReachedText(const QuestProgress& quest) {
-    return quest.Counted() ? fmt::format("{}", static_cast<int>(quest.Reached()))
-                           : fmt::format("{:.2f}", quest.Reached());
-}
-
 // The races given up on the way, if any.
 std::string LostText(const QuestPilotResult& found) {
     return found.nLostRaces == 0 ? "" : fmt::format(" ({} given up)", found.nLostRaces);
@@ -103,7 +98,7 @@ std::string LostText(const QuestPilotResult& found) {
 // Where a quest step's attempt stopped short: a race no plan won, or the races ran out.
 std::string ShortOf(const QuestPilotResult& found) {
     if (!found.bStuck) {
-        return fmt::format("reached {} in {} races{}", ReachedText(found.outcome.quest),
+        return fmt::format("reached {} in {} races{}", found.outcome.quest.ReachedText(),
                            found.races.size(), LostText(found));
     }
     const TrialResult& furthest = found.stuck.result;
@@ -112,8 +107,8 @@ std::string ShortOf(const QuestPilotResult& found) {
     return fmt::format(
         "race {}{} not won, its furthest trial at x {:.1f} having reached {}{} (its map: {} s, "
         "{} coins, {} new letters)",
-        found.races.size() + 1, LostText(found), furthest.fX, ReachedText(furthest.quest),
-        bCloser ? fmt::format(", the best {}", ReachedText(closest.quest)) : "", found.nTimeMax,
+        found.races.size() + 1, LostText(found), furthest.fX, furthest.quest.ReachedText(),
+        bCloser ? fmt::format(", the best {}", closest.quest.ReachedText()) : "", found.nTimeMax,
         furthest.quest.nCoinsOnMap, furthest.quest.nLettersOnMap);
 }
 
@@ -145,7 +140,7 @@ Verdict VerifyQuest(int nStep, std::uint32_t nSeed, const std::string& root,
         return {true, fmt::format("quest {}: passed {} target {}, reached {} in {} race{}{}, {} "
                                   "shots (seed {}, {} trials, {:.1f} s)",
                                   nStep, QuestTypeName(quest.eType), quest.nTarget,
-                                  ReachedText(found.outcome.quest), found.races.size(),
+                                  found.outcome.quest.ReachedText(), found.races.size(),
                                   found.races.size() == 1 ? "" : "s", LostText(found), nShots, nTry,
                                   nTrials, SecondsSince(started))};
     }
