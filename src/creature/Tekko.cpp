@@ -153,11 +153,18 @@ engine::Vector2 Tekko::GrapDirection(engine::Vector2 vAngle, engine::Vector2 vVe
             vAngle.y};
 }
 
-void Tekko::GrapplingOn() {
+engine::Vector2 Tekko::AimOrigin() const {
     const engine::Vector3 at = transform().Position();
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(
-        {at.x, at.y + GRAP_RAY_HEIGHT}, GrapDirection(), engine::Physics2D::kInfinity,
-        engine::LayerMask::GetMask(LAYER_GRAP));
+    return {at.x, at.y + GRAP_RAY_HEIGHT};
+}
+
+engine::RaycastHit2D Tekko::AimHit() const {
+    return engine::Physics2D::Raycast(AimOrigin(), GrapDirection(), engine::Physics2D::kInfinity,
+                                      engine::LayerMask::GetMask(LAYER_GRAP));
+}
+
+void Tekko::GrapplingOn() {
+    const engine::RaycastHit2D hit = AimHit();
     if (!hit) return;
 
     SoundManager::instance()->PlayGrapSound(m_Audio.audioGrap, 1.0f);

@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/RaycastHit2D.h"
 #include "modes/GameSettings.h"
 
 namespace engine {
@@ -105,6 +106,10 @@ class Tekko : public engine::Component {
     void FlyBody(bool bFly);
     // Fires the rope; a shot that finds nothing to hold does nothing at all.
     void GrapplingOn();
+    // Where a shot fired now would fasten; an empty hit when nothing is in its line.
+    engine::RaycastHit2D AimHit() const;
+    // Where the rope leaves the creature.
+    engine::Vector2 AimOrigin() const;
     // Drops the rope, which falls away as debris.
     void GrapplingOff();
     void GoalPass();

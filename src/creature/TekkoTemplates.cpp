@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/SoundManager.h"
+#include "creature/AimPreview.h"
 #include "creature/CharLook.h"
 #include "creature/EffectArt.h"
 #include "creature/EffectPlayer.h"
@@ -81,6 +82,7 @@ constexpr float kInkWidth = 0.08f;
 // Solid and over three pixels wide on the reference screen.
 constexpr float kRopeWidth = 0.16f;
 constexpr Color kRopeColor = Color::Rgb(0xFFE9B0);
+constexpr float kAimWidth = 0.07f;
 
 // Drawn over the stage; the outlines behind the whole creature, the far limbs behind the
 // body, the near ones in front.
@@ -347,6 +349,27 @@ void BuildEffects(GameObject& root, Tekko& tekko, const CharLook& look) {
                               .endColor = look.belly.WithAlpha(0.0f)});
 }
 
+// Faint and dark beside the light rope, so that it reads as "would go there", not as a rope,
+// on sky and on ground.
+void BuildAimPreview(GameObject& root) {
+    auto* preview = root.AddComponent<AimPreview>();
+    GameObject& aim = engine::NewObject("AimLine", &root);
+    auto* line = aim.AddComponent<engine::LineRenderer>();
+    line->PositionCount(2);
+    line->Width(kAimWidth, kAimWidth);
+    line->Colors(CharLook::kInk.WithAlpha(0.15f), CharLook::kInk.WithAlpha(0.45f));
+    line->SortingOrder(kOrderRope);
+    line->Enabled(false);
+    preview->lineAim = line;
+    GameObject& mark = engine::NewObject("AimMark", &root);
+    AddShapeSprite(mark, engine::ShapeKind::Circle, {0.36f, 0.36f}, CharLook::kInk.WithAlpha(0.55f),
+                   kOrderRope);
+    AddShapeSprite(engine::NewObject("Dot", &mark), engine::ShapeKind::Circle, {0.18f, 0.18f},
+                   kRopeColor.WithAlpha(0.8f), kOrderRope + 1);
+    mark.SetActive(false);
+    preview->objMark = &mark;
+}
+
 // Where the rope holds: a light dot in a dark ring, findable on any ground or sky.
 void BuildGrapMark(GameObject& root) {
     AddShapeSprite(root, engine::ShapeKind::Circle, {0.62f, 0.62f}, CharLook::kInk, kOrderRope);
@@ -409,6 +432,7 @@ void RegisterTekkoTemplates(engine::TemplateRegistry& templates) {
         templates.Register(fmt::format("Tekko_{}", nChar), [nChar](GameObject& root) {
             BuildTekkoBody(root, nChar);
             root.AddComponent<TekkoAlone>();
+            BuildAimPreview(root);
         });
     }
     templates.Register("GrapMark", BuildGrapMark);

@@ -392,6 +392,14 @@ bool PrefsManager::SHAKE_OFF() {
 void PrefsManager::SHAKE_OFF(bool b) {
     WriteFlag(KEY_CLIENT_SHAKE_OFF, b);
 }
+int PrefsManager::AIM_LINE() {
+    const int n = PlayerPrefs::GetInt(KEY_CLIENT_AIM_LINE, AIM_LINE_AUTO);
+    // An edited store may hold anything; what is neither choice means no choice made.
+    return n == 0 || n == 1 ? n : AIM_LINE_AUTO;
+}
+void PrefsManager::AIM_LINE(bool bShown) {
+    WriteFlag(KEY_CLIENT_AIM_LINE, bShown);
+}
 bool PrefsManager::MULTI_USE_HP_ITEM() {
     return ReadFlag(KEY_CLIENT_MULTI_USE_HP_ITEM);
 }

@@ -49,6 +49,7 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     static constexpr std::string_view KEY_CLIENT_MUTE_BGM = "CLIENT_MUTE_BGM";
     static constexpr std::string_view KEY_CLIENT_MUTE_SOUND = "CLIENT_MUTE_SOUND";
     static constexpr std::string_view KEY_CLIENT_SHAKE_OFF = "CLIENT_SHAKE_OFF";
+    static constexpr std::string_view KEY_CLIENT_AIM_LINE = "CLIENT_AIM_LINE";
     static constexpr std::string_view KEY_CLIENT_MULTI_USE_HP_ITEM = "CLIENT_MULTI_USE_HP_ITEM";
     static constexpr std::string_view KEY_CLIENT_FULLPAGE_AD = "CLIENT_FULLPAGE_AD";
     static constexpr std::string_view KEY_CLIENT_LAST_LOGIN_DAY = "CLIENT_LAST_LOGIN_DAY";
@@ -139,6 +140,10 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     // The screen keeps still when the creature dies.
     static bool SHAKE_OFF();
     static void SHAKE_OFF(bool b);
+    // The rope's aim line: AIM_LINE_AUTO until the player sets it in the options.
+    static constexpr int AIM_LINE_AUTO = -1;
+    static int AIM_LINE();
+    static void AIM_LINE(bool bShown);
     static bool MULTI_USE_HP_ITEM();
     static void MULTI_USE_HP_ITEM(bool b);
     static int ADS_POINT();

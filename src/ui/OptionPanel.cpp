@@ -22,6 +22,7 @@ using engine::Vector2;
 namespace {
 
 constexpr float kKnobTravel = 40.0f;
+constexpr engine::Vector2 kWindowSize{640, 560};
 
 // A sliding switch: green with its knob right while the option is on, red with the knob left
 // while it is off.
@@ -45,17 +46,20 @@ OptionPanel* OptionPanel::Build(GameObject& parent, int nDepth) {
     engine::Engine::BuildScope scope(parent.GetEngine());
     GameObject& window = UIBuilder::Node("OptionPanel", parent);
     auto* panel = window.AddComponent<OptionPanel>();
-    GameObject& frame = LobbyStyle::Window(window, "Window", {640, 480}, "Options", nDepth, window);
-    panel->tgBgm = Switch(frame, "tgBgm", "Music", 140, window, "OnClickToggleBGM");
-    panel->tgSound = Switch(frame, "tgSound", "Sound", 60, window, "OnClickToggleSound");
-    panel->tgShake = Switch(frame, "tgShake", "Shake", -20, window, "OnClickToggleShake");
-    UIBuilder::Shape(frame, "sprLine", ShapeKind::Box, {0, -80}, {520, 3}, UIBuilder::kPaperDim, 2);
-    UIBuilder::Button(frame, "btnSecede", {0, -150}, {360, 72}, UIBuilder::kGrey, "Delete my data",
+    GameObject& frame =
+        LobbyStyle::Window(window, "Window", kWindowSize, "Options", nDepth, window);
+    panel->tgBgm = Switch(frame, "tgBgm", "Music", 170, window, "OnClickToggleBGM");
+    panel->tgSound = Switch(frame, "tgSound", "Sound", 90, window, "OnClickToggleSound");
+    panel->tgShake = Switch(frame, "tgShake", "Shake", 10, window, "OnClickToggleShake");
+    panel->tgAim = Switch(frame, "tgAim", "Aim line", -70, window, "OnClickToggleAim");
+    UIBuilder::Shape(frame, "sprLine", ShapeKind::Box, {0, -125}, {520, 3}, UIBuilder::kPaperDim,
+                     2);
+    UIBuilder::Button(frame, "btnSecede", {0, -195}, {360, 72}, UIBuilder::kGrey, "Delete my data",
                       &window, "OnClickSecedeConfirm", {}, {.nFontSize = 28});
 
     // The confirmation, over the options.
     GameObject& popup = UIBuilder::Node("objSecedePopup", frame);
-    UIBuilder::Shape(popup, "sprDim", ShapeKind::RoundedBox, {}, {640, 480},
+    UIBuilder::Shape(popup, "sprDim", ShapeKind::RoundedBox, {}, kWindowSize,
                      Color::Black().WithAlpha(0.35f), 7)
         ->RaycastTarget(true);
     UIBuilder::Shape(popup, "sprFrame", ShapeKind::RoundedBox, {0, -4}, {536, 316}, UIBuilder::kInk,
@@ -81,6 +85,7 @@ void OptionPanel::Awake() {
     RegisterMessage("OnClickToggleBGM", [this] { OnClickToggleBGM(); });
     RegisterMessage("OnClickToggleSound", [this] { OnClickToggleSound(); });
     RegisterMessage("OnClickToggleShake", [this] { OnClickToggleShake(); });
+    RegisterMessage("OnClickToggleAim", [this] { OnClickToggleAim(); });
     RegisterMessage("OnClickSecedeConfirm", [this] { OnClickSecedeConfirm(); });
     RegisterMessage("OnClickSecedeCancel", [this] { OnClickSecedeCancel(); });
     RegisterMessage("OnClickSecedeOk", [this] { OnClickSecedeOk(); });
@@ -90,11 +95,25 @@ void OptionPanel::Awake() {
 void OptionPanel::OnEnable() {
     // Setting a switch sends its message, which stores the same value again: harmless.
     SoundManager* sound = SoundManager::instance();
+    m_bShowingStored = true;
     if (tgBgm) tgBgm->Value(sound->MUTE_BGM());
     if (tgSound) tgSound->Value(sound->MUTE_SOUND());
     if (tgShake) tgShake->Value(PrefsManager::SHAKE_OFF());
+    if (tgAim) tgAim->Value(PrefsManager::AIM_LINE() == 0);
+    m_bShowingStored = false;
     for (engine::UIToggle* toggle : {tgBgm.Get(), tgSound.Get(), tgShake.Get()}) {
         if (toggle != nullptr) ShowSwitch(*toggle);
+    }
+    ShowAimSwitch();
+}
+
+void OptionPanel::ShowAimSwitch() {
+    if (!tgAim) return;
+    ShowSwitch(*tgAim);
+    // Untouched, the line shows on the first stages only: neither plain on nor off.
+    if (PrefsManager::AIM_LINE() != PrefsManager::AIM_LINE_AUTO) return;
+    if (GameObject* state = tgAim->gameObject().Find("labelState")) {
+        state->GetComponent<engine::UILabel>()->Text("AUTO");
     }
 }
 
@@ -129,6 +148,12 @@ void OptionPanel::OnClickToggleShake() {
     if (!tgShake) return;
     PrefsManager::SHAKE_OFF(tgShake->Value());
     ShowSwitch(*tgShake);
+}
+
+void OptionPanel::OnClickToggleAim() {
+    if (!tgAim || m_bShowingStored) return;
+    PrefsManager::AIM_LINE(!tgAim->Value());
+    ShowAimSwitch();
 }
 
 void OptionPanel::OnClickSecedeConfirm() {

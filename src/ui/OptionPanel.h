@@ -1,6 +1,6 @@
-// The options: switches that mute the music and the sound effects and keep the screen from
-// shaking, and leaving the game
-// for good, which deletes everything saved of the player and quits.
+// The options: switches that mute the music and the sound effects, keep the screen from
+// shaking and show or hide the rope's aim line, and leaving the game for good, which deletes
+// everything saved of the player and quits.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,6 +18,7 @@ class OptionPanel : public engine::Component {
     engine::Ref<engine::UIToggle> tgBgm;    // on: music muted
     engine::Ref<engine::UIToggle> tgSound;  // on: effects muted
     engine::Ref<engine::UIToggle> tgShake;  // on: no shake
+    engine::Ref<engine::UIToggle> tgAim;    // on: no aim line; reads AUTO until first flipped
     engine::Ref<engine::GameObject> objSecedePopup;
 
     // The panel's window below parent (hidden), drawn at that panel depth.
@@ -29,6 +30,7 @@ class OptionPanel : public engine::Component {
     void OnClickToggleBGM();
     void OnClickToggleSound();
     void OnClickToggleShake();
+    void OnClickToggleAim();
     void OnClickSecedeConfirm();
     void OnClickSecedeCancel();
     void OnClickSecedeOk();
@@ -37,4 +39,8 @@ class OptionPanel : public engine::Component {
   private:
     engine::Coroutine coSecede();
     static void ShowSwitch(engine::UIToggle& toggle);
+    void ShowAimSwitch();
+
+    // The switches are being set to the stored states, which is no choice of the player's.
+    bool m_bShowingStored = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/SoundManager.h"
 #include "data/DataManager.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UIToggle.h"
 #include "ui/LobbyFixture.h"
 #include "ui/OptionPanel.h"
@@ -31,6 +32,26 @@ TEST(OptionPanel, SwitchesStartAsTheStoredStatesAndStoreEveryFlip) {
     EXPECT_FALSE(PrefsManager::MUTE_SOUND());
     g.Click(panel.tgShake->gameObject());
     EXPECT_FALSE(PrefsManager::SHAKE_OFF());
+}
+
+TEST(OptionPanel, TheAimSwitchReadsAutoUntilFlippedAndThenStoresTheChoice) {
+    LobbyGame g;
+    g.Click("LobbyManager/Home/btnOption");
+    OptionPanel& panel = *g.Lobby().m_OptionPanel;
+    const auto state = [&] {
+        return panel.tgAim->gameObject()
+            .Find("labelState")
+            ->GetComponent<engine::UILabel>()
+            ->Text();
+    };
+    EXPECT_EQ(PrefsManager::AIM_LINE(), PrefsManager::AIM_LINE_AUTO);
+    EXPECT_EQ(state(), "AUTO");
+    g.Click(panel.tgAim->gameObject());
+    EXPECT_EQ(PrefsManager::AIM_LINE(), 0);
+    EXPECT_EQ(state(), "OFF");
+    g.Click(panel.tgAim->gameObject());
+    EXPECT_EQ(PrefsManager::AIM_LINE(), 1);
+    EXPECT_EQ(state(), "ON");
 }
 
 TEST(OptionPanel, SecedeWipesEveryStoredValueAndQuits) {
