@@ -23,6 +23,7 @@ namespace {
 
 constexpr float kKnobTravel = 40.0f;
 constexpr engine::Vector2 kWindowSize{640, 560};
+constexpr int kStateFontSize = 24;
 
 // A sliding switch: green with its knob right while the option is on, red with the knob left
 // while it is off.
@@ -32,7 +33,8 @@ engine::UIToggle* Switch(GameObject& parent, const char* name, const char* capti
         ->Bold(true);
     GameObject& root = UIBuilder::Node(name, parent, {110, y});
     UIBuilder::Sprite(root, ShapeKind::RoundedBox, {150, 64}, UIBuilder::kGreen, 3);
-    UIBuilder::Label(root, "labelState", {-22, 1}, "", 24, Color::White(), 5)->Bold(true);
+    UIBuilder::Label(root, "labelState", {-22, 1}, "", kStateFontSize, Color::White(), 5)
+        ->Bold(true);
     UIBuilder::Shape(root, "sprKnob", ShapeKind::Circle, {kKnobTravel, 0}, {52, 52}, Color::White(),
                      4);
     auto* toggle = root.AddComponent<engine::UIToggle>();
@@ -113,7 +115,11 @@ void OptionPanel::ShowAimSwitch() {
     // Untouched, the line shows on the first stages only: neither plain on nor off.
     if (PrefsManager::AIM_LINE() != PrefsManager::AIM_LINE_AUTO) return;
     if (GameObject* state = tgAim->gameObject().Find("labelState")) {
-        state->GetComponent<engine::UILabel>()->Text("AUTO");
+        auto* label = state->GetComponent<engine::UILabel>();
+        label->Text("AUTO");
+        // The longer word, clear of the knob.
+        label->FontSize(kStateFontSize - 4);
+        state->transform().LocalPosition({-26, 1, 0});
     }
 }
 
@@ -128,6 +134,7 @@ void OptionPanel::ShowSwitch(engine::UIToggle& toggle) {
     if (GameObject* state = toggle.gameObject().Find("labelState")) {
         auto* label = state->GetComponent<engine::UILabel>();
         label->Text(bOff ? "OFF" : "ON");
+        label->FontSize(kStateFontSize);
         state->transform().LocalPosition({bOff ? 22.0f : -22.0f, 1, 0});
     }
 }
