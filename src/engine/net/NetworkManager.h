@@ -1,0 +1,223 @@
+// The networking layer's manager, a component an app puts on a persistent object: it runs
+// the server, the client or both (host), spawns a player object per connection from the
+// player template, replicates networked objects, commands, RPCs and synchronised fields, and
+// changes the scene of every peer at the server's request. Apps derive from it and override
+// the notifications; each one's default handling is what the base method does, and an
+// override calls it where it wants that handling.
+//
+// Networked objects of a scene (one per scene, like a race's referee) are spawned by the
+// server once its scene has loaded (from OnServerSceneChanged): every client, including one
+// that becomes ready later, then gets them with the same net id. Clients never build
+// networked objects by themselves.
+//
+// Everything runs on the main thread: received messages are handled at the start of each
+// frame, at most NetSettings::maxMessagesPerFrame per connection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/net/MessageCodec.h"
+#include "engine/net/MessageTable.h"
+#include "engine/net/NetSettings.h"
+#include "engine/net/NetTransport.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+
+namespace engine::net {
+
+class NetworkBehaviour;
+class NetworkTransform;
+
+// Error codes of OnServerError and OnClientError.
+enum class NetError { ConnectFailed = 1, Timeout = 2, Flooding = 3 };
+
+class NetworkManager : public Component {
+  public:
+    static constexpr int kHostConnectionId = 0;
+
+    NetworkManager();
+    ~NetworkManager() override;
+
+    // The manager of the running engine, or nullptr.
+    static NetworkManager* Singleton();
+
+    NetSettings& Settings() { return m_settings; }
+    // Holds the engine's own messages; the game adds its tables before starting.
+    MessageTable& Messages() { return m_table; }
+    void PlayerTemplate(std::string name) { m_strPlayerTemplate = std::move(name); }
+    const std::string& PlayerTemplate() const { return m_strPlayerTemplate; }
+    // Templates the server may spawn on clients (the player template is one by itself).
+    void RegisterSpawnable(std::string templateName) {
+        m_spawnables.insert(std::move(templateName));
+    }
+
+    bool StartHost();  // server listening on Settings().port, and this peer's client
+    bool StartServer();
+    bool StartClient(const std::string& address, std::uint16_t port);
+    bool StartSinglePlayerHost();  // a host that opens no socket
+    void StopHost();
+    void StopServer();
+    void StopClient();
+
+    bool IsServerActive() const { return m_bServer; }
+    bool IsClientActive() const { return m_client != nullptr; }
+    bool IsHost() const { return m_bServer && m_client != nullptr; }
+    // The port the server listens on (0 without a socket).
+    std::uint16_t ServerPort() const { return m_server.Port(); }
+    // This peer's client connection as the server numbered it; -1 until welcomed.
+    int ClientConnectionId() const { return m_client != nullptr ? m_client->Id() : -1; }
+    NetworkConnection* ClientConnection() { return m_client.get(); }
+    // Server side.
+    std::vector<NetworkConnection*> Connections() const;
+    NetworkConnection* FindConnection(int id) const;
+    std::size_t ObjectCount() const { return m_objects.size(); }
+    NetworkIdentity* FindObject(std::uint32_t netId) const;
+
+    // Server: builds the template and spawns it on every ready client, with authority for
+    // ownerConnection's client when one is given. Its spawn goes out at the end of the frame
+    // with the state and position it has then.
+    GameObject* Spawn(const std::string& templateName,
+                      int ownerConnection = NetworkIdentity::kNoOwner);
+    // Server: the connection's player, kept across scene loads and spawned with authority.
+    void AddPlayerForConnection(NetworkConnection& connection, GameObject& player,
+                                const std::string& templateName);
+    // Server: destroys every object the connection owns, on every peer.
+    void DestroyObjectsOf(NetworkConnection& connection);
+    void Disconnect(NetworkConnection& connection);
+    // Server: loads the scene here and on every client; each client reports ready again
+    // once it has loaded it.
+    void ServerChangeScene(const std::string& scene);
+    const std::string& NetworkSceneName() const { return m_strNetworkScene; }
+    void ClearNetworkSceneName() { m_strNetworkScene.clear(); }
+
+    // Client: the scene is loaded (the server then sends its objects), and the player
+    // object request.
+    void SetClientReady();
+    void AddPlayer();
+
+    // What the transport (and tests, and the fuzzer) hand over: one received message.
+    void ServerReceive(NetworkConnection& from, std::span<const std::uint8_t> bytes);
+    void ClientReceive(std::span<const std::uint8_t> bytes);
+
+    // The matchmaking client reports a dropped match connection through this.
+    void NotifyDropConnection() { OnDropConnection(); }
+
+    // Notifications.
+    virtual void OnStartServer() {}
+    virtual void OnStopServer() {}
+    virtual void OnStartClient() {}
+    virtual void OnStopClient() {}
+    virtual void OnServerConnect(NetworkConnection& /*connection*/) {}
+    // Default: removes the connection's player and destroys everything it owns.
+    virtual void OnServerDisconnect(NetworkConnection& connection);
+    // Default: marks it ready and sends it every object.
+    virtual void OnServerReady(NetworkConnection& connection);
+    // Default: builds the player template and adds it for the connection.
+    virtual void OnServerAddPlayer(NetworkConnection& connection);
+    // Default: destroys the player object on every peer.
+    virtual void OnServerRemovePlayer(NetworkConnection& connection, GameObject& player);
+    virtual void OnServerError(NetworkConnection& connection, int errorCode);
+    virtual void OnServerSceneChanged(const std::string& /*scene*/) {}
+    // Default: reports ready and asks for the player object.
+    virtual void OnClientConnect(NetworkConnection& connection);
+    // Default: stops the client.
+    virtual void OnClientDisconnect(NetworkConnection& connection);
+    virtual void OnClientError(NetworkConnection& connection, int errorCode);
+    // Default: reports ready, and asks for a player object if it has none.
+    virtual void OnClientSceneChanged(NetworkConnection& connection);
+    virtual void OnDropConnection() {}
+
+    // For NetworkBehaviour, NetworkIdentity and NetworkTransform.
+    void SendCommand(NetworkBehaviour& behaviour, std::uint32_t id, const NetArgs& args);
+    void SendRpc(NetworkBehaviour& behaviour, std::uint32_t id, const NetArgs& args);
+    void SendTransform(NetworkIdentity& identity, Vector2 position, float rotation);
+    void Forget(NetworkIdentity& identity);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+  private:
+    // Polls the network at the start of every frame and sees scenes unload.
+    class Pump : public EngineSystem {
+      public:
+        explicit Pump(NetworkManager& manager) : m_manager(manager) {}
+        void BeginFrame() override { m_manager.Poll(); }
+        void SceneUnloading(Scene& /*scene*/) override { m_manager.m_bSceneUnloaded = true; }
+
+      private:
+        NetworkManager& m_manager;
+    };
+
+    bool StartServerRole(bool bListen);
+    void StartLocalClient();
+    void Poll();
+    void ServiceServer();
+    void ServiceClient();
+    void HandleInboxes();
+    void FinishSceneChange();
+
+    bool IsClosing(int id) const;
+    void CloseConnections();
+    void HandleServerMessage(NetworkConnection& from, const DecodedMessage& message);
+    void HandleClientMessage(const DecodedMessage& message, std::span<const std::uint8_t> bytes);
+    void ServerCommand(NetworkConnection& from, const DecodedMessage& message);
+    void ServerTransform(NetworkConnection& from, const DecodedMessage& message);
+    void ClientSpawn(const DecodedMessage& message, std::span<const std::uint8_t> bytes);
+    void ClientFields(const DecodedMessage& message, std::span<const std::uint8_t> bytes);
+    void ClientRpc(const DecodedMessage& message);
+    void ClientTransform(const DecodedMessage& message);
+    void Dispatch(NetworkIdentity& identity, const DecodedMessage& message,
+                  const std::string& from);
+
+    static std::string CheckDeclarations(const MessageTable& table,
+                                         const NetworkIdentity& identity);
+    std::uint32_t Register(GameObject& object, const std::string& templateName, int owner);
+    void SendPendingSpawns();
+    void SendSpawn(NetworkConnection& connection, NetworkIdentity& identity);
+    void FlushFields();
+    void FlushFields(NetworkIdentity& identity);
+    void SendToObservers(NetworkIdentity& identity, std::span<const std::uint8_t> bytes,
+                         std::uint8_t channel, const NetworkConnection* except = nullptr);
+    void SendToServer(std::span<const std::uint8_t> bytes, std::uint8_t channel);
+    void SendTo(NetworkConnection& connection, std::span<const std::uint8_t> bytes,
+                std::uint8_t channel);
+    std::vector<std::uint8_t> EncodeControl(std::uint32_t id, const NetArgs& args);
+    void Drop(const std::string& from, const std::string& why) const;
+
+    NetSettings m_settings;
+    MessageTable m_table;
+    std::string m_strPlayerTemplate;
+    std::unordered_set<std::string> m_spawnables;
+    Pump m_pump{*this};
+
+    bool m_bServer = false;
+    NetTransport m_server;
+    std::unordered_map<int, std::unique_ptr<NetworkConnection>> m_connections;
+    std::unordered_map<ENetPeer*, int> m_peerConnections;
+    std::vector<int> m_closing;  // disconnected, notified once the frame's events are handled
+    int m_nNextConnectionId = 1;
+    std::uint32_t m_nNextNetId = 1;
+
+    std::unique_ptr<NetworkConnection> m_client;
+    NetTransport m_clientTransport;
+    bool m_bLocalClientPending = false;  // the host's client connects at the next poll
+    bool m_bClientConnected = false;
+
+    std::unordered_map<std::uint32_t, Ref<NetworkIdentity>> m_objects;
+    std::vector<std::uint32_t> m_unsentSpawns;
+
+    std::string m_strNetworkScene;
+    std::string m_strLoadingScene;  // a scene change under way on this peer
+    bool m_bSceneUnloaded = false;
+};
+
+}  // namespace engine::net
