@@ -5,6 +5,7 @@
 #   lzf_decompress   LZF decompression against liblzf
 #   tables_load      the data table loaders, seeded with resources/Table
 #   template_parse   the object template reader and builder, seeded with resources/Prefabs
+#   net_decode       the networking layer's decoder and dispatcher, with the race's messages
 # Exits non-zero when a fuzzer finds a failing input; the input is saved in the build folder
 # (build-fuzz/, or $TEKKO_FUZZ_DIR) as NAME-crash-..., NAME-timeout-... or NAME-leak-....
 set -euo pipefail
@@ -12,7 +13,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-20}"
 build="${TEKKO_FUZZ_DIR:-$root/build-fuzz}"
 corpus="$build/corpus"
-mkdir -p "$corpus/lzf_decompress" "$corpus/tables_load" "$corpus/template_parse"
+mkdir -p "$corpus/lzf_decompress" "$corpus/tables_load" "$corpus/template_parse" "$corpus/net_decode"
 
 lzf_header="$(find /usr/include -name lzf.h -print -quit)"
 if [ -z "$lzf_header" ]; then
@@ -28,8 +29,9 @@ clang++ -std=c++20 -O2 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
 # The loaders' targets link the game library, built with clang for them alone.
 cmake -S "$root" -B "$build/game" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTEKKO_FUZZ=ON -DTEKKO_TESTS=OFF -DTEKKO_BENCH=OFF >/dev/null
-cmake --build "$build/game" -j "$(nproc)" --target fuzz_tables_load fuzz_template_parse
-cp "$build/game/fuzz/fuzz_tables_load" "$build/game/fuzz/fuzz_template_parse" "$build/"
+cmake --build "$build/game" -j "$(nproc)" --target fuzz_tables_load fuzz_template_parse fuzz_net_decode
+cp "$build/game/fuzz/fuzz_tables_load" "$build/game/fuzz/fuzz_template_parse" \
+  "$build/game/fuzz/fuzz_net_decode" "$build/"
 
 # LZF seeds: the two capacity bytes, then a stream: literals, a short and a long
 # back-reference, one reaching before the start, and one cut short.
@@ -51,6 +53,16 @@ while IFS= read -r -d '' file; do
   cp "$file" "$corpus/template_parse/seed-$(echo "${file#"$root"/}" | tr '/' '_')"
 done < <(find "$root/resources/Prefabs" "$root/tests/fixtures/templates" -name '*.xml' -print0)
 
+# Network seeds: messages framed as direction (odd: to the server), length, bytes. A player's
+# profile command; a field delta of the host's player; a creature spawned with its state and
+# ranked; a scene change.
+printf '\x01\x0d\xd8\x8a\xb1\x48\x01\x03\x03Bee\x02JP' >"$corpus/net_decode/seed-command"
+printf '\x00\x0b\x06\x00\x45\x4e\x01\x00\x01\x03Ann'    >"$corpus/net_decode/seed-fields"
+printf '\x00\x23\x04\x00\x45\x4e\x05\x06sTekko\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x07\x00\x00\x00\x00\x00\x00\x00\x00\x00' \
+  >"$corpus/net_decode/seed-spawn-rank"
+printf '\x00\x06\x80\x35\xfa\x2a\x05\x01' >>"$corpus/net_decode/seed-spawn-rank"
+printf '\x00\x0a\x07\x00\x45\x4e\x05Multi'               >"$corpus/net_decode/seed-scene"
+
 run() {
   local name="$1" max_len="$2"
   echo "fuzz.sh: $name for ${seconds} s"
@@ -60,3 +72,4 @@ run() {
 run lzf_decompress 4096
 run tables_load 32768
 run template_parse 16384
+run net_decode 4096
