@@ -31,24 +31,22 @@ std::uint32_t NetworkBehaviour::NetId() const {
     return identity != nullptr ? identity->NetId() : 0;
 }
 
+bool NetworkBehaviour::Ask(bool (NetworkIdentity::*query)() const) const {
+    const NetworkIdentity* identity = Identity();
+    return identity != nullptr && (identity->*query)();
+}
+
 bool NetworkBehaviour::IsServer() const {
-    const NetworkIdentity* identity = Identity();
-    return identity != nullptr && identity->IsServer();
+    return Ask(&NetworkIdentity::IsServer);
 }
-
 bool NetworkBehaviour::IsClient() const {
-    const NetworkIdentity* identity = Identity();
-    return identity != nullptr && identity->IsClient();
+    return Ask(&NetworkIdentity::IsClient);
 }
-
 bool NetworkBehaviour::HasAuthority() const {
-    const NetworkIdentity* identity = Identity();
-    return identity != nullptr && identity->HasAuthority();
+    return Ask(&NetworkIdentity::HasAuthority);
 }
-
 bool NetworkBehaviour::IsLocalPlayer() const {
-    const NetworkIdentity* identity = Identity();
-    return identity != nullptr && identity->IsLocalPlayer();
+    return Ask(&NetworkIdentity::IsLocalPlayer);
 }
 
 void NetworkBehaviour::SendCommand(std::uint32_t id, const NetArgs& args) {

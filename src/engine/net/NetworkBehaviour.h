@@ -49,6 +49,8 @@ class NetworkBehaviour : public Component {
     friend void RegisterSyncSlot(NetworkBehaviour&, SyncSlot&);
 
     const MessageHandler* FindHandler(std::uint32_t id) const;
+    // The identity's answer, false while the behaviour has none.
+    bool Ask(bool (NetworkIdentity::*query)() const) const;
 
     std::string m_strClass;
     std::vector<SyncSlot*> m_slots;

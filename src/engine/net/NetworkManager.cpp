@@ -532,7 +532,9 @@ void NetworkManager::SendSpawn(NetworkConnection& connection, NetworkIdentity& i
 
 void NetworkManager::Forget(NetworkIdentity& identity) {
     const std::uint32_t netId = identity.NetId();
-    if (FindObject(netId) != &identity && m_objects.contains(netId) && m_objects[netId]) return;
+    // A copy refused at its spawn never took the id from the object that holds it.
+    if (NetworkIdentity* holder = FindObject(netId); holder != nullptr && holder != &identity)
+        return;
     m_objects.erase(netId);
     if (!m_bServer) return;
     const std::vector<std::uint8_t> bytes = EncodeControl(EngineMessages::kDestroy, {netId});

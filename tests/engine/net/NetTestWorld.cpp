@@ -120,6 +120,13 @@ RecordingManager& SetUpWorld(engine::Engine& engine) {
     return *manager;
 }
 
+std::vector<std::uint8_t> Message(std::uint32_t id, const std::function<void(NetWriter&)>& rest) {
+    NetWriter writer;
+    writer.Fixed32(id);
+    rest(writer);
+    return writer.Take();
+}
+
 TestPlayer* LocalPlayer() {
     for (TestPlayer* player : All<TestPlayer>())
         if (player->IsLocalPlayer()) return player;

@@ -3,10 +3,13 @@
 // fields, a creature spawned with authority, and the scenes "Lobby" and "Race".
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/net/NetWriter.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkManager.h"
 
@@ -71,6 +74,10 @@ template <class T>
 std::vector<T*> All() {
     return engine::Engine::Current().FindObjectsOfType<T>();
 }
+// A message as bytes: the id, then whatever rest writes.
+std::vector<std::uint8_t> Message(std::uint32_t id,
+                                  const std::function<void(engine::net::NetWriter&)>& rest);
+
 TestPlayer* LocalPlayer();
 TestPlayer* PlayerNamed(const std::string& name);
 

@@ -14,6 +14,7 @@ using engine::GameObject;
 using namespace engine::net;
 using net_test::Events;
 using net_test::HasEvent;
+using net_test::Message;
 
 namespace {
 
@@ -76,13 +77,6 @@ TEST_F(NetworkManagerTest, SpawnsStopAtTheObjectLimit) {
     EXPECT_NE(manager.Spawn(net_test::kCreatureTemplate), nullptr);
     EXPECT_EQ(manager.Spawn(net_test::kCreatureTemplate), nullptr);
     EXPECT_TRUE(log.Contains("2 networked objects are alive"));
-}
-
-std::vector<std::uint8_t> Message(std::uint32_t id, const std::function<void(NetWriter&)>& rest) {
-    NetWriter writer;
-    writer.Fixed32(id);
-    rest(writer);
-    return writer.Take();
 }
 
 TEST_F(NetworkManagerTest, MessagesTheDispatcherCannotServeAreDroppedWithALine) {

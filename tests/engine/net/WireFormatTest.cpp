@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "NetTestWorld.h"
 #include "engine/net/EngineMessages.h"
 #include "engine/net/MessageCodec.h"
 #include "multi/RaceMessages.h"
@@ -11,6 +12,8 @@ using namespace engine::net;
 
 namespace {
 
+using net_test::Message;
+
 struct Tables {
     MessageTable table;
     Tables() {
@@ -18,13 +21,6 @@ struct Tables {
         RaceMessages::Register(table);
     }
 };
-
-std::vector<std::uint8_t> Bytes(std::uint32_t id, const std::function<void(NetWriter&)>& rest) {
-    NetWriter writer;
-    writer.Fixed32(id);
-    rest(writer);
-    return writer.Take();
-}
 
 TEST(WireFormatTest, ArgumentsRoundTripThroughTheirDeclaration) {
     Tables t;
@@ -113,122 +109,122 @@ TEST(WireFormatTest, EveryMalformedMessageIsRefusedWithItsReason) {
     } cases[] = {
         {"empty", {}, "too short for a message id"},
         {"cut id", {0x7D, 0xBF, 0xED}, "too short for a message id"},
-        {"unknown id", Bytes(0xDEADBEEF, [](NetWriter&) {}), "unknown message id 0xDEADBEEF"},
-        {"no object", Bytes(RaceMessages::CmdBetGold, [](NetWriter&) {}), "no object id"},
-        {"short", Bytes(RaceMessages::CmdBetGold, [](NetWriter& w) { w.Packed(1); }),
+        {"unknown id", Message(0xDEADBEEF, [](NetWriter&) {}), "unknown message id 0xDEADBEEF"},
+        {"no object", Message(RaceMessages::CmdBetGold, [](NetWriter&) {}), "no object id"},
+        {"short", Message(RaceMessages::CmdBetGold, [](NetWriter& w) { w.Packed(1); }),
          "ends inside nBetGold"},
         {"long",
-         Bytes(RaceMessages::CmdBetGold,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(5);
-                   w.Byte(0);
-               }),
+         Message(RaceMessages::CmdBetGold,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(5);
+                     w.Byte(0);
+                 }),
          "1 bytes after the last argument"},
         {"over range",
-         Bytes(RaceMessages::CmdBetGold,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(100000001);
-               }),
+         Message(RaceMessages::CmdBetGold,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(100000001);
+                 }),
          "nBetGold = 100000001 is outside"},
         {"packed too long",
-         Bytes(RaceMessages::CmdBetGold,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   for (int i = 0; i < 5; ++i) w.Byte(0x80);
-                   w.Byte(0);
-               }),
+         Message(RaceMessages::CmdBetGold,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     for (int i = 0; i < 5; ++i) w.Byte(0x80);
+                     w.Byte(0);
+                 }),
          "ends inside nBetGold"},
         {"not -1",
-         Bytes(RaceMessages::RpcGameEnd,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(0xFFFFFFFE);
-               }),
+         Message(RaceMessages::RpcGameEnd,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(0xFFFFFFFE);
+                 }),
          "is outside"},
         {"status",
-         Bytes(RaceMessages::CmdSetReadyInGame,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Fixed32(6);
-               }),
+         Message(RaceMessages::CmdSetReadyInGame,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Fixed32(6);
+                 }),
          "eStatus = 6 is outside"},
         {"nan",
-         Bytes(RaceMessages::CmdGoalPass,
-               [&](NetWriter& w) {
-                   w.Packed(1);
-                   w.Float(nan);
-               }),
+         Message(RaceMessages::CmdGoalPass,
+                 [&](NetWriter& w) {
+                     w.Packed(1);
+                     w.Float(nan);
+                 }),
          "fRaceTime is not a finite number"},
         {"inf",
-         Bytes(RaceMessages::CmdGrapplingOn,
-               [&](NetWriter& w) {
-                   w.Packed(1);
-                   w.Float(0);
-                   w.Float(inf);
-               }),
+         Message(RaceMessages::CmdGrapplingOn,
+                 [&](NetWriter& w) {
+                     w.Packed(1);
+                     w.Float(0);
+                     w.Float(inf);
+                 }),
          "vPos is not a finite number"},
         {"far",
-         Bytes(RaceMessages::CmdGrapplingOn,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Float(2e6f);
-                   w.Float(0);
-               }),
+         Message(RaceMessages::CmdGrapplingOn,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Float(2e6f);
+                     w.Float(0);
+                 }),
          "vPos = 2000000 is outside"},
         {"long name",
-         Bytes(RaceMessages::CmdSetInitialValues,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(1);
-                   w.Packed(129);
-                   w.Bytes(std::string(129, 'a'));
-               }),
+         Message(RaceMessages::CmdSetInitialValues,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(1);
+                     w.Packed(129);
+                     w.Bytes(std::string(129, 'a'));
+                 }),
          "strName is 129 bytes long, more than 128"},
         {"huge length",
-         Bytes(RaceMessages::CmdSetInitialValues,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(1);
-                   w.Packed(0xFFFFFFFF);
-               }),
+         Message(RaceMessages::CmdSetInitialValues,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(1);
+                     w.Packed(0xFFFFFFFF);
+                 }),
          "more than 128"},
         {"not utf-8",
-         Bytes(RaceMessages::CmdSetInitialValues,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(1);
-                   w.Packed(2);
-                   w.Bytes("\xC3\x28");
-               }),
+         Message(RaceMessages::CmdSetInitialValues,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(1);
+                     w.Packed(2);
+                     w.Bytes("\xC3\x28");
+                 }),
          "strName is not UTF-8"},
         {"long array",
-         Bytes(RaceMessages::RpcSetGameSettings,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(1);
-                   w.Packed(65);
-               }),
+         Message(RaceMessages::RpcSetGameSettings,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(1);
+                     w.Packed(65);
+                 }),
          "nBlocks has 65 elements, more than 64"},
         {"bad block",
-         Bytes(RaceMessages::RpcSetGameSettings,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(1);
-                   w.Packed(1);
-                   w.Fixed32(10000);
-               }),
+         Message(RaceMessages::RpcSetGameSettings,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(1);
+                     w.Packed(1);
+                     w.Fixed32(10000);
+                 }),
          "nBlocks holds 10000"},
         {"bad theme",
-         Bytes(RaceMessages::RpcSetGameSettings,
-               [](NetWriter& w) {
-                   w.Packed(1);
-                   w.Packed(6);
-                   w.Packed(0);
-               }),
+         Message(RaceMessages::RpcSetGameSettings,
+                 [](NetWriter& w) {
+                     w.Packed(1);
+                     w.Packed(6);
+                     w.Packed(0);
+                 }),
          "nThema = 6 is outside"},
-        {"null object", Bytes(EngineMessages::kSpawn, [](NetWriter& w) { w.Packed(0); }),
+        {"null object", Message(EngineMessages::kSpawn, [](NetWriter& w) { w.Packed(0); }),
          "netId = 0 is outside"},
     };
     for (const auto& c : cases) {
