@@ -320,8 +320,17 @@ void NetworkManager::FinishSceneChange() {
     const std::string scene = std::move(m_strLoadingScene);
     m_strLoadingScene.clear();
     Log::Debug(">> Net: scene {} loaded", scene);
-    if (m_bServer) OnServerSceneChanged(scene);
+    if (m_bServer) {
+        if (auto it = m_sceneObjects.find(scene); it != m_sceneObjects.end())
+            for (const std::string& templateName : it->second) Spawn(templateName);
+        OnServerSceneChanged(scene);
+    }
     if (m_client != nullptr) OnClientSceneChanged(*m_client);
+}
+
+void NetworkManager::SceneObject(const std::string& scene, const std::string& templateName) {
+    m_sceneObjects[scene].push_back(templateName);
+    RegisterSpawnable(templateName);
 }
 
 // Client requests.

@@ -5,10 +5,11 @@
 // the notifications; each one's default handling is what the base method does, and an
 // override calls it where it wants that handling.
 //
-// Networked objects of a scene (one per scene, like a race's referee) are spawned by the
-// server once its scene has loaded (from OnServerSceneChanged): every client, including one
-// that becomes ready later, then gets them with the same net id. Clients never build
-// networked objects by themselves.
+// Networked objects of a scene (one per scene, like a race's referee) are registered with
+// SceneObject and spawned by the server once its scene has loaded, before
+// OnServerSceneChanged: every client, including one that becomes ready later, then gets them
+// with the same net id, and they go with the scene. Clients never build networked objects by
+// themselves.
 //
 // Everything runs on the main thread: received messages are handled at the start of each
 // frame, at most NetSettings::maxMessagesPerFrame per connection.
@@ -58,6 +59,8 @@ class NetworkManager : public Component {
     void RegisterSpawnable(std::string templateName) {
         m_spawnables.insert(std::move(templateName));
     }
+    // A template the server spawns, without owner, whenever a scene change to scene is done.
+    void SceneObject(const std::string& scene, const std::string& templateName);
 
     bool StartHost();  // server listening on Settings().port, and this peer's client
     bool StartServer();
@@ -197,6 +200,7 @@ class NetworkManager : public Component {
     MessageTable m_table;
     std::string m_strPlayerTemplate;
     std::unordered_set<std::string> m_spawnables;
+    std::unordered_map<std::string, std::vector<std::string>> m_sceneObjects;
     Pump m_pump{*this};
 
     bool m_bServer = false;

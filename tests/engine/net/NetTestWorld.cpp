@@ -112,6 +112,7 @@ RecordingManager& SetUpWorld(engine::Engine& engine) {
     RaceMessages::Register(manager->Messages());
     manager->PlayerTemplate(kPlayerTemplate);
     manager->RegisterSpawnable(kCreatureTemplate);
+    manager->SceneObject("Race", kCreatureTemplate);  // the race's own, without owner
     NetSettings& settings = manager->Settings();
     settings.timeoutMinimumMs = 500;
     settings.timeoutMaximumMs = 1500;

@@ -1,6 +1,7 @@
 // A small networked world for the networking tests, the same on every peer: a persistent
 // manager that records its notifications, a player with the race player's synchronised
-// fields, a creature spawned with authority, and the scenes "Lobby" and "Race".
+// fields, a creature spawned with authority, and the scenes "Lobby" and "Race" (which has a
+// creature of its own, spawned by the server with the scene).
 #pragma once
 
 #include <cstdint>

@@ -192,6 +192,8 @@ TEST_F(NetworkManagerTest, SceneChangeKeepsThePlayerAndNotifiesBothSides) {
     EXPECT_LT(EventIndex("server scene Race"), EventIndex("client scene Race"));
     EXPECT_NE(net_test::LocalPlayer(), nullptr);
     EXPECT_TRUE(manager.FindConnection(0)->IsReady());
+    ASSERT_EQ(net_test::All<net_test::TestCreature>().size(), 1u);  // the scene's object
+    EXPECT_TRUE(net_test::All<net_test::TestCreature>()[0]->IsServer());
 }
 
 }  // namespace

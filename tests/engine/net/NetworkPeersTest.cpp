@@ -130,7 +130,10 @@ int TwoPeerClient(std::uint16_t port) {
     net_test::PlayerNamed("Ann")->BetGold(50);  // not ours: the server refuses it
     if (!peer.Until([] { return HasEvent("client scene Race"); })) return 8;
     if (net_test::LocalPlayer() != own) return 9;
-    if (!peer.Until([] { return OwnCreature() != nullptr; })) return 10;
+    // The scene's own creature and the one spawned for this client.
+    if (!peer.Until(
+            [] { return OwnCreature() != nullptr && net_test::All<TestCreature>().size() == 2; }))
+        return 10;
     TestCreature* creature = OwnCreature();
     creature->GoalPass(12.5f);
     creature->transform().Position({3, 4, 0});
