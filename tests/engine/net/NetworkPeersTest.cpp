@@ -2,6 +2,7 @@
 // engine of its own (the engine is one per process). A child runs its script and exits with
 // 0, or with the number of the step that failed.
 #include <arpa/inet.h>
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -248,6 +249,50 @@ TEST(NetworkPeersTest, ClientNoticesAKilledHost) {
     EXPECT_TRUE(HasEvent("client error 2"));
     EXPECT_FALSE(client.manager.IsClientActive());
     EXPECT_TRUE(client.Until([] { return net_test::All<TestPlayer>().empty(); }));
+}
+
+// A raw ENet peer that sends junk as fast as it can until the server drops it.
+int Flooder(std::uint16_t port) {
+    if (enet_initialize() != 0) return 1;
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = port;
+    ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetPeer* peer = enet_host_connect(host, &address, 2, 0);
+    const std::uint8_t junk[4] = {0xEF, 0xBE, 0xAD, 0xDE};
+    ENetEvent event;
+    bool bConnected = false;
+    const bool bDropped = testing_support::Eventually(
+        [&] {
+            while (enet_host_service(host, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) bConnected = true;
+                if (event.type == ENET_EVENT_TYPE_DISCONNECT) return true;
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            }
+            for (int i = 0; bConnected && i < 200; ++i)
+                enet_peer_send(peer, 0,
+                               enet_packet_create(junk, sizeof junk, ENET_PACKET_FLAG_RELIABLE));
+            enet_host_flush(host);
+            return false;
+        },
+        kSeconds);
+    enet_host_destroy(host);
+    return bDropped ? 0 : 2;
+}
+
+TEST(NetworkPeersTest, AFloodingClientIsServedInBoundsAndDropped) {
+    const std::uint16_t port = FreeUdpPort();
+    ForkedPeer flooder([port] { return Flooder(port); });
+    Peer host(port);
+    host.manager.Settings().maxMessagesPerFrame = 8;
+    host.manager.Settings().maxQueuedMessages = 64;
+    ASSERT_TRUE(host.manager.StartHost());
+    flooder.Go();
+    ASSERT_TRUE(host.Until([] { return HasEvent("server disconnect 1"); }));
+    EXPECT_TRUE(host.log.Contains("# Net: cid(1) sends faster than it is served; disconnected"));
+    EXPECT_TRUE(host.log.Contains("unknown message id 0xDEADBEEF"));
+    ASSERT_TRUE(host.Until([&] { return flooder.ExitCode() != -1; }));
+    EXPECT_EQ(flooder.ExitCode(), 0);
 }
 
 }  // namespace
