@@ -35,7 +35,6 @@
 namespace engine::net {
 
 class NetworkBehaviour;
-class NetworkTransform;
 
 // Error codes of OnServerError and OnClientError.
 enum class NetError { ConnectFailed = 1, Timeout = 2, Flooding = 3 };
