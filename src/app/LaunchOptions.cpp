@@ -94,7 +94,9 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             const std::string* value = needValue();
             if (value == nullptr) return std::nullopt;
             if (!LobbyManager::IsPanelName(*value)) {
-                error = fmt::format("--panel takes level, characters or options, not '{}'", *value);
+                error = fmt::format(
+                    "--panel takes level, characters, options, weekly, stars or quests, not '{}'",
+                    *value);
                 return std::nullopt;
             }
             options.panel = *value;

@@ -42,7 +42,8 @@ struct LaunchOptions {
         "  --weekly         skip the lobby and play this week's weekly stage\n"
         "  --quest          skip the lobby and play the quest ladder's current step\n"
         "  --step N         with --quest: go to step N (1 to 79) first; the ladder keeps it\n"
-        "  --panel NAME     open a lobby panel at start: level, characters or options\n";
+        "  --panel NAME     open a lobby panel at start: level, characters, options, or (once\n"
+        "                   signed in to the game services) weekly, stars or quests\n";
 
     // Whether a profile name is one the data folder can hold.
     static bool IsProfileName(const std::string& name);

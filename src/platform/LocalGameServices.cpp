@@ -12,7 +12,9 @@ namespace platform {
 namespace {
 
 constexpr double kWeekSeconds = 7.0 * 24.0 * 3600.0;
-constexpr double kFirstMonday = 4.0 * 24.0 * 3600.0;  // 1970-01-05, the epoch was a Thursday
+// The game's weeks start on Sunday 00:00 at UTC-7: the first was 1970-01-04 07:00 UTC (the
+// epoch was a Thursday).
+constexpr double kFirstSunday = 3.0 * 24.0 * 3600.0 + 7.0 * 3600.0;
 
 const char* kSchema =
     "CREATE TABLE IF NOT EXISTS boards(id TEXT PRIMARY KEY, higher_better INTEGER NOT NULL);"
@@ -204,7 +206,7 @@ std::unique_ptr<Leaderboard> LocalGameServices::CreateLeaderboard(const std::str
 
 std::int64_t LocalGameServices::CurrentWeek() {
     return static_cast<std::int64_t>(
-               std::floor((engine::Time::WallNow() - kFirstMonday) / kWeekSeconds)) +
+               std::floor((engine::Time::WallNow() - kFirstSunday) / kWeekSeconds)) +
            1;
 }
 
@@ -236,27 +238,44 @@ std::vector<ScoreEntry> LocalGameServices::Standings(const std::string& id, Time
 void LocalGameServices::ReportScore(const std::string& id, std::int64_t value, Completion done) {
     Record(fmt::format("report {} {}", id, value));
     std::string error;
-    bool higher = false;
     if (!IsAvailable()) {
         error = "game services unavailable";
     } else if (!m_user.signedIn) {
         error = "not signed in";
-    } else if (!IsHigherBetter(id, higher)) {
-        error = "unknown leaderboard " + id;
     } else {
-        for (const std::int64_t period : {std::int64_t{0}, CurrentWeek()}) {
-            Statement row(m_db,
-                          "INSERT INTO scores(board, player, period, value, reported_at)"
-                          " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(board, player, period) DO"
-                          " UPDATE SET value = excluded.value, reported_at = excluded.reported_at"
-                          " WHERE (?6 = 1 AND excluded.value > scores.value)"
-                          " OR (?6 = 0 AND excluded.value < scores.value)");
-            row.Bind(1, id).Bind(2, m_user.id).Bind(3, period).Bind(4, value);
-            row.Bind(5, engine::Time::WallNow()).Bind(6, std::int64_t{higher ? 1 : 0});
-            if (row.Step() != SQLITE_DONE) error = sqlite3_errmsg(m_db);
-        }
+        error = Keep(id, m_user.id, value);
     }
     m_dispatcher.Post([done = std::move(done), error] { done(error.empty(), error); });
+}
+
+bool LocalGameServices::PostScore(const std::string& id, const std::string& playerId,
+                                  const std::string& name, std::int64_t value) {
+    if (!IsAvailable()) return false;
+    Statement upsert(m_db,
+                     "INSERT INTO players(id, name) VALUES(?1, ?2)"
+                     " ON CONFLICT(id) DO UPDATE SET name = excluded.name");
+    if (upsert.Bind(1, playerId).Bind(2, name).Step() != SQLITE_DONE) return false;
+    const std::string error = Keep(id, playerId, value);
+    if (!error.empty()) engine::Log::Error("# leaderboards : {}", error);
+    return error.empty();
+}
+
+std::string LocalGameServices::Keep(const std::string& id, const std::string& playerId,
+                                    std::int64_t value) {
+    bool higher = false;
+    if (!IsHigherBetter(id, higher)) return "unknown leaderboard " + id;
+    for (const std::int64_t period : {std::int64_t{0}, CurrentWeek()}) {
+        Statement row(m_db,
+                      "INSERT INTO scores(board, player, period, value, reported_at)"
+                      " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(board, player, period) DO"
+                      " UPDATE SET value = excluded.value, reported_at = excluded.reported_at"
+                      " WHERE (?6 = 1 AND excluded.value > scores.value)"
+                      " OR (?6 = 0 AND excluded.value < scores.value)");
+        row.Bind(1, id).Bind(2, playerId).Bind(3, period).Bind(4, value);
+        row.Bind(5, engine::Time::WallNow()).Bind(6, std::int64_t{higher ? 1 : 0});
+        if (row.Step() != SQLITE_DONE) return sqlite3_errmsg(m_db);
+    }
+    return "";
 }
 
 }  // namespace platform

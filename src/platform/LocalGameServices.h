@@ -38,7 +38,12 @@ class LocalGameServices final : public GameServices {
     std::vector<ScoreEntry> Standings(const std::string& id, TimeScope scope) const;
     // One line per request, in order ("sign-in", "open Level_05", "report Level_05 4567658").
     const std::vector<std::string>& Calls() const { return m_calls; }
-    // The week the wall clock is in (weeks start on Monday, 00:00 UTC); never 0.
+    // Another local player's score, as if that player had reported it (boards with a crowd
+    // for trying the game); false when it could not be kept.
+    bool PostScore(const std::string& id, const std::string& playerId, const std::string& name,
+                   std::int64_t value);
+    // The week the wall clock is in, counted from the first after the epoch: the game's
+    // weeks, from Sunday 00:00 at UTC-7; never 0.
     static std::int64_t CurrentWeek();
 
   private:
@@ -49,6 +54,8 @@ class LocalGameServices final : public GameServices {
     void Record(std::string call) { m_calls.push_back(std::move(call)); }
     void Deliver(MainThreadDispatcher::Work work);
     bool IsHigherBetter(const std::string& id, bool& higher) const;
+    // Stores the value where it betters the player's; the error, or empty.
+    std::string Keep(const std::string& id, const std::string& playerId, std::int64_t value);
 
     const PlatformConfig& m_config;
     MainThreadDispatcher& m_dispatcher;

@@ -20,6 +20,7 @@
 #include "engine/ui/UISprite.h"
 #include "modes/GameSettings.h"
 #include "ranking/GameServiceManager.h"
+#include "ranking/RankPanel.h"
 #include "services/RemoteManager.h"
 #include "tables/TableManager.h"
 #include "ui/LevelSlot.h"
@@ -104,12 +105,22 @@ LevelPanel* LevelPanel::Build(GameObject& parent, int nDepth) {
         LobbyStyle::Window(window, "Window", {1200, 600}, "Select Level", nDepth, window);
     BuildList(*panel, frame, nDepth + 1);
     BuildInfo(*panel, frame);
+    // The stage's leaderboard takes the summary's place while it is open.
+    RankPanel* rank =
+        RankPanel::Build(frame, "m_RankPanel", kInfoAt + Vector2{0, 24}, 360, nDepth + 2);
+    rank->colorBg = engine::Color::Rgb(0xE4F0FF);
+    UIBuilder::Button(rank->gameObject(), "btnCloseRank", kInfoAt + Vector2{0, -262}, {200, 48},
+                      UIBuilder::kBlue, "Back", &window, "OnClickCloseRank", {}, {.nFontSize = 24});
+    panel->m_RankPanel = rank;
+    panel->labelRankLevel = rank->labelTitle;
+    rank->gameObject().SetActive(false);
     window.SetActive(false);
     return panel;
 }
 
 void LevelPanel::Awake() {
     RegisterMessage("OnClickClose", [this] { OnClickClose(); });
+    RegisterMessage("OnClickCloseRank", [this] { OnClickCloseRank(); });
     RegisterMessage("OnClickRank",
                     [this](const std::any& a) { OnClickRank(std::any_cast<GameObject*>(a)); });
     ScrollToLastStage();
@@ -148,7 +159,7 @@ void LevelPanel::Start() {
 void LevelPanel::OnEnable() {
     CommonManager::instance()->HideRemotePanels();
     if (m_Info.objRoot) m_Info.objRoot->SetActive(true);
-    if (m_RankPanel) m_RankPanel->SetActive(false);
+    if (m_RankPanel) m_RankPanel->gameObject().SetActive(false);
 }
 
 void LevelPanel::OnDestroy() {
@@ -209,7 +220,18 @@ void LevelPanel::OnActionServiceConnected() {
 void LevelPanel::OpenRankPanel() {
     if (m_Info.objRoot) m_Info.objRoot->SetActive(false);
     if (labelRankLevel) labelRankLevel->Text("Lv" + std::to_string(m_nLevel));
-    if (m_RankPanel) m_RankPanel->SetActive(true);
+    const int nRankNo = TableManager::instance()->GetTbStageRankNo(m_nLevel);
+    if (!m_RankPanel || nRankNo == 0) return;
+    m_RankPanel->gameObject().SetActive(true);
+    m_RankPanel->View(nRankNo, true, false);
+}
+
+void LevelPanel::OnClickCloseRank() {
+    if (!m_RankPanel) return;
+    m_RankPanel->OnClickClose();
+    // Refused while a page is loading.
+    if (m_RankPanel->gameObject().ActiveSelf()) return;
+    if (m_Info.objRoot) m_Info.objRoot->SetActive(true);
 }
 
 void LevelPanel::OnClickClose() {

@@ -15,6 +15,8 @@ class UILabel;
 class UIScrollView;
 }  // namespace engine
 
+class RankPanel;
+
 class LevelPanel : public engine::Component {
   public:
     static constexpr float ROW_HEIGHT = 104.0f;
@@ -30,7 +32,7 @@ class LevelPanel : public engine::Component {
     engine::Ref<engine::GameObject> transCliping;  // the scrolled content
     engine::Ref<engine::UIScrollView> scrollStage;
     // A stage's leaderboard view; the slots offer their leaderboard buttons once it is set.
-    engine::Ref<engine::GameObject> m_RankPanel;
+    engine::Ref<RankPanel> m_RankPanel;
     engine::Ref<engine::UILabel> labelRankLevel;
     engine::Ref<engine::UIGrid> gridLevel;
     cInfo m_Info;
@@ -50,6 +52,8 @@ class LevelPanel : public engine::Component {
     void OnActionServiceConnected();
     void UpdateInfo();
     void OnClickClose();
+    // Back from a stage's leaderboard to the summary.
+    void OnClickCloseRank();
 
   private:
     void ScrollToLastStage();

@@ -25,6 +25,8 @@
 #include "modes/GameSettings.h"
 #include "modes/QuestManager.h"
 #include "ranking/GameServiceManager.h"
+#include "ranking/RankPanel.h"
+#include "ranking/WeeklyPanel.h"
 #include "ranking/gRankManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsHelper.h"
@@ -155,13 +157,24 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
 
     lobby->m_LevelPanel = LevelPanel::Build(root, kWindowDepth);
     lobby->m_CharPanel = CharPanel::Build(root, kWindowDepth);
+    lobby->m_WeeklyPanel = &WeeklyPanel::Build(root, kWindowDepth)->gameObject();
+    RankPanel* stars = RankPanel::BuildWindow(root, "StarRankPanel", "Stars", kWindowDepth);
+    stars->eRankType = RankType::Star;
+    stars->colorBg = Color::Rgb(0xFFF1C9);
+    stars->SetTitle("Stars of all stages");
+    lobby->m_StarRankPanel = &stars->gameObject();
+    RankPanel* quests = RankPanel::BuildWindow(root, "QuestRankPanel", "Quests", kWindowDepth);
+    quests->colorBg = Color::Rgb(0xEDE6FF);
+    quests->SetTitle("Quest ladder");
+    lobby->m_QuestRankPanel = &quests->gameObject();
     lobby->m_OptionPanel = OptionPanel::Build(root, kOptionDepth);
     lobby->m_Attend = Attend::Build(UIBuilder::Node("Attend", root), kAttendDepth);
     return lobby;
 }
 
 bool LobbyManager::IsPanelName(std::string_view name) {
-    return name == "level" || name == "characters" || name == "options";
+    return name == "level" || name == "characters" || name == "options" || name == "weekly" ||
+           name == "stars" || name == "quests";
 }
 
 void LobbyManager::Awake() {
@@ -192,9 +205,7 @@ void LobbyManager::Start() {
     ShowProgress();
     ReopenPanel();
     if (const std::string name = std::exchange(s_strOpenAtStart, {}); !name.empty()) {
-        if (name == "level") OnClickLevelPanel();
-        if (name == "characters") OnClickOpenInvenPanel();
-        if (name == "options") OnClickOptionPanel();
+        OpenNamedPanel(name);
     }
     if (objAdminBtn) objAdminBtn->SetActive(Define::READONLY_IS_ADMIN);
     // A panel that has arrived offers its button.
@@ -207,6 +218,27 @@ void LobbyManager::Start() {
         if (button != nullptr) button->SetActive(panel != nullptr);
     }
     if (m_Attend) m_Attend->tryAttendance();
+}
+
+void LobbyManager::OpenNamedPanel(const std::string& name) {
+    const bool bBoards = name == "weekly" || name == "stars" || name == "quests";
+    const bool bSignedIn =
+        GameServiceManager::HasInstance() && GameServiceManager::instance()->IS_CONNECTED();
+    if (bBoards && !bSignedIn) {
+        // Asked for at launch, before the sign-in has answered: opened once it has.
+        m_startPanel =
+            engine::Subscription(GameServiceManager::ActionServiceConnected, [this, name] {
+                m_startPanel.Reset();
+                OpenNamedPanel(name);
+            });
+        return;
+    }
+    if (name == "level") OnClickLevelPanel();
+    if (name == "characters") OnClickOpenInvenPanel();
+    if (name == "options") OnClickOptionPanel();
+    if (name == "weekly") OnClickOpenWeeklyPanel();
+    if (name == "stars") OnClickOpenStarRankPanel();
+    if (name == "quests") OnClickOpenQuestRankPanel();
 }
 
 void LobbyManager::ReopenPanel() {
@@ -238,6 +270,7 @@ engine::Coroutine LobbyManager::coOpenLater(void (LobbyManager::*open)()) {
 void LobbyManager::OnDestroy() {
     if (AdsManager::HasInstance()) AdsManager::instance()->HideBanners();
     m_ticketUpdates.Reset();
+    m_startPanel.Reset();
 }
 
 void LobbyManager::ShowProgress() {
@@ -328,16 +361,18 @@ void LobbyManager::OnClickAdminPanel() {
     Show(m_AdminPanel.Get());
 }
 
+void LobbyManager::ShowBoard(GameObject* panel, int nRankNo) {
+    if (panel == nullptr || !IsServiceReady()) return;
+    Show(panel);
+    if (RankPanel* board = panel->GetComponent<RankPanel>()) board->View(nRankNo, true, false);
+}
+
 void LobbyManager::OnClickOpenStarRankPanel() {
-    if (!IsServiceReady() || !m_StarRankPanel) return;
-    Show(m_StarRankPanel.Get());
-    m_StarRankPanel->SendMessage("View", gRankManager::LEVEL_STAR_RANKNO);
+    ShowBoard(m_StarRankPanel.Get(), gRankManager::LEVEL_STAR_RANKNO);
 }
 
 void LobbyManager::OnClickOpenQuestRankPanel() {
-    if (!IsServiceReady() || !m_QuestRankPanel) return;
-    Show(m_QuestRankPanel.Get());
-    m_QuestRankPanel->SendMessage("View", gRankManager::QUEST_RANKNO);
+    ShowBoard(m_QuestRankPanel.Get(), gRankManager::QUEST_RANKNO);
 }
 
 void LobbyManager::OnClickExit() {

@@ -60,7 +60,8 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
     // The player's progress under the title.
     engine::Ref<engine::UILabel> labelProgress;
 
-    // The panels a launch can ask to find open: "level", "characters", "options".
+    // The panels a launch can ask to find open: "level", "characters", "options", and once
+    // signed in "weekly", "stars", "quests".
     static bool IsPanelName(std::string_view name);
     // The first lobby of the run opens that panel (none for an empty name).
     static void OpenAtStart(std::string_view name) { s_strOpenAtStart = name; }
@@ -92,6 +93,9 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
 
   private:
     void ReopenPanel();
+    void OpenNamedPanel(const std::string& name);
+    // Opens a leaderboard window at that board, once signed in.
+    void ShowBoard(engine::GameObject* panel, int nRankNo);
     void ShowProgress();
     // The backdrop's Tekko wears the equipped character's colour.
     void DressBackdrop();
@@ -105,5 +109,6 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
     static inline std::string s_strOpenAtStart;
 
     engine::Subscription m_ticketUpdates;
+    engine::Subscription m_startPanel;  // a launch's panel waiting for the sign-in
     int m_nDressedChar = 0;
 };

@@ -29,7 +29,8 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
         {{"--level", "3rd"}, "--level takes"},
         {{"--level", "3", "--weekly"}, "give one of them"},
         {{"--autoplay"}, "--autoplay needs --level N or --weekly"},
-        {{"--panel", "shop"}, "--panel takes level, characters or options, not 'shop'"},
+        {{"--panel", "shop"},
+         "--panel takes level, characters, options, weekly, stars or quests, not 'shop'"},
     };
     for (const auto& [args, message] : bad) {
         error.clear();
