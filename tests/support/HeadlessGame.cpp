@@ -7,6 +7,8 @@
 #include "app/GameContent.h"
 #include "app/Global.h"
 #include "engine/core/Resources.h"
+#include "modes/GameSettings.h"
+#include "ranking/gRankManager.h"
 
 namespace testing_support {
 
@@ -43,6 +45,8 @@ void ResetGameStatics() {
     Global::ScaleFactor_Width = 0.0f;
     Global::IS_ADMIN_VIEW = false;
     Global::LANG_CODE = "English";
+    gRankManager::WEEKLY_LAST_RANK_DISABLE = false;
+    GameSettings::WEEK_OF_YEAR(0);
 }
 
 }  // namespace testing_support

@@ -18,7 +18,10 @@
 #include "engine/ui/UILabel.h"
 #include "modes/GameSettings.h"
 #include "platform/LocalAnalytics.h"
+#include "platform/LocalGameServices.h"
 #include "platform/PlatformServices.h"
+#include "ranking/GameServiceManager.h"
+#include "ranking/gRankManager.h"
 #include "support/HeadlessGame.h"
 #include "support/ScriptedPlayer.h"
 #include "ui/LobbyManager.h"
@@ -30,6 +33,7 @@ struct LobbyOptions {
     std::string language = "English";
     eLobbyPanel returnTo = eLobbyPanel::Home;
     std::function<void()> store = {};  // writes progress before the lobby opens
+    bool signIn = false;  // signed in to the local game services, every board registered
 };
 
 struct LobbyGame {
@@ -43,10 +47,23 @@ struct LobbyGame {
         GameSettings::eLobbyReturnMode = options.returnTo;
         game.Engine().LoadSceneNow(kStartSceneName);
         game.RunFrames(3);
+        // Once the tables are read: the stages' boards come from them.
+        if (options.signIn) SignIn();
     }
     ~LobbyGame() { GameSettings::eLobbyReturnMode = eLobbyPanel::Home; }
 
     LobbyManager& Lobby() { return *LobbyManager::instance(); }
+    platform::LocalGameServices& Services() {
+        return dynamic_cast<platform::LocalGameServices&>(
+            platform::PlatformServices::Get().Games());
+    }
+    void SignIn() {
+        GameServiceManager::instance();
+        game.RunFrames(2);  // sign-in asked, then answered
+        for (const auto& [nRankNo, rank] : gRankManager::instance()->Boards()) {
+            Services().RegisterBoard(rank.szId, gRankManager::IsHigherBetter(nRankNo));
+        }
+    }
     std::string Scene() { return game.Engine().ActiveScene().Name(); }
 
     // Press and release over the object's place, then a few frames for what follows.

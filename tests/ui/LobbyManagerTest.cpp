@@ -34,12 +34,11 @@ TEST(LobbyManager, StartsTheMusicAndOffersOnlyThePanelsTheGameHas) {
     EXPECT_EQ(g.Scene(), "Lobby");
     EXPECT_EQ(SoundManager::instance()->BgmName(), "Bgm_Lobby");
     LobbyManager& lobby = g.Lobby();
-    for (const char* name : {"btnLevel", "btnChar", "btnOption", "btnExit", "objQuest"}) {
+    for (const char* name : {"btnLevel", "btnChar", "btnOption", "btnExit", "objQuest", "btnWeekly",
+                             "btnStarRank", "btnQuestRank"}) {
         EXPECT_TRUE(Shown(engine::Find(std::string("LobbyManager/Home/") + name))) << name;
     }
-    for (engine::GameObject* later :
-         {lobby.objMultiBtn.Get(), lobby.objWeeklyBtn.Get(), lobby.objStarRankBtn.Get(),
-          lobby.objQuestRankBtn.Get(), lobby.objAdminBtn.Get()}) {
+    for (engine::GameObject* later : {lobby.objMultiBtn.Get(), lobby.objAdminBtn.Get()}) {
         ASSERT_NE(later, nullptr);
         EXPECT_FALSE(Shown(later)) << later->Name();
     }
