@@ -109,7 +109,7 @@ LevelPanel* LevelPanel::Build(GameObject& parent, int nDepth) {
     RankPanel* rank =
         RankPanel::Build(frame, "m_RankPanel", kInfoAt + Vector2{0, 24}, 360, nDepth + 2);
     rank->colorBg = engine::Color::Rgb(0xE4F0FF);
-    UIBuilder::Button(rank->gameObject(), "btnCloseRank", kInfoAt + Vector2{0, -262}, {200, 48},
+    UIBuilder::Button(rank->gameObject(), "btnCloseRank", kInfoAt + Vector2{0, -230}, {200, 48},
                       UIBuilder::kBlue, "Back", &window, "OnClickCloseRank", {}, {.nFontSize = 24});
     panel->m_RankPanel = rank;
     panel->labelRankLevel = rank->labelTitle;

@@ -164,6 +164,7 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
     stars->SetTitle("Stars of all stages");
     lobby->m_StarRankPanel = &stars->gameObject();
     RankPanel* quests = RankPanel::BuildWindow(root, "QuestRankPanel", "Quests", kWindowDepth);
+    quests->eRankType = RankType::Score;
     quests->colorBg = Color::Rgb(0xEDE6FF);
     quests->SetTitle("Quest ladder");
     lobby->m_QuestRankPanel = &quests->gameObject();
