@@ -53,9 +53,6 @@ RankSlot* RankSlot::Build(GameObject& parent, const std::string& name, float fWi
                                         nDepth + 3, Shadow::Soft, Anchor::Right, true);
     slot->labelScoreSplit = UIBuilder::Label(row, "labelScoreSplit", {-left - 16.0f, 0}, "", 24,
                                              ink, nDepth + 3, Shadow::Soft, Anchor::Right, true);
-    slot->labelLevel = UIBuilder::Label(row, "labelLevel", {-left - 150.0f, 0}, "", 20,
-                                        UIBuilder::kGrey, nDepth + 3);
-    slot->labelLevel->gameObject().SetActive(false);
     slot->SetType(slot->m_colorBg, slot->m_eRankType);
     return slot;
 }

@@ -22,7 +22,6 @@ class RankSlot : public engine::Component {
     engine::Ref<engine::UILabel> labelName;
     engine::Ref<engine::UILabel> labelScore;
     engine::Ref<engine::UILabel> labelScoreSplit;
-    engine::Ref<engine::UILabel> labelLevel;
     engine::Ref<CountryFlag> sprFlag;
     engine::Ref<engine::UISprite> sprBg;
     engine::Ref<engine::UILabel> labelFlagAdmin;

@@ -235,3 +235,12 @@ TEST(RankPanel, AWeekTheServicesDoNotKnowFallsBackToTheSingleWeeklyBoard) {
     EXPECT_EQ(GameSettings::GetWeeklyCurRankNo(), gRankManager::WEEKLY_RANKNO_OFFSET);
     EXPECT_FALSE(Shown(weekly.objLastWeekBtn.Get()));
 }
+
+TEST(CountryFlag, EveryCountryOfTheBoardsHasItsFlag) {
+    for (std::size_t i = 1; i < gRankManager::STR_COUNTRY_CODE.size(); ++i) {
+        EXPECT_TRUE(CountryFlag::HasArt(gRankManager::STR_COUNTRY_CODE[i]))
+            << gRankManager::STR_COUNTRY_CODE[i];
+    }
+    for (const char* code : {"", "AA", "us", "USA"})
+        EXPECT_FALSE(CountryFlag::HasArt(code)) << code;
+}
