@@ -358,10 +358,15 @@ void RankPanel::SetRankingBar() {
     const auto& loaded = gRankManager::instance()->RANKS(m_nRankNo);
     const float h = gridItem ? gridItem->CellHeight() : RankSlot::HEIGHT;
     for (int i = 0; i < m_nGridCnt; ++i) {
+        RankSlot& row = *m_RankBars[static_cast<std::size_t>(i)];
+        const float y = -h * static_cast<float>(i);
         const auto it = loaded.find(m_nStartViewRank + i);
-        if (it == loaded.end()) continue;
-        m_RankBars[static_cast<std::size_t>(i)]->SetScrollInfo(it->second,
-                                                               -h * static_cast<float>(i));
+        if (it != loaded.end()) {
+            row.SetScrollInfo(it->second, y);
+            continue;
+        }
+        // Hidden rows keep their place in the pool too, so that recycling finds the ends.
+        row.SetHeight(y);
     }
 }
 

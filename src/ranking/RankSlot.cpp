@@ -89,8 +89,12 @@ void RankSlot::SetInfo(const cUser& info) {
 void RankSlot::SetScrollInfo(const cUser& info, float fHeight) {
     gameObject().SetActive(true);
     gameObject().Name(SlotName::Make("RankSlot", info.nRank));
+    SetHeight(fHeight);
+    SetInfo(info);
+}
+
+void RankSlot::SetHeight(float fHeight) {
     engine::Vector3 p = transform().LocalPosition();
     p.y = fHeight;
     transform().LocalPosition(p);
-    SetInfo(info);
 }

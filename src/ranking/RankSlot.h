@@ -37,4 +37,6 @@ class RankSlot : public engine::Component {
     void SetType(const engine::Color& colorBg, RankType eRankType);
     void SetInfo(const cUser& info);
     void SetScrollInfo(const cUser& info, float fHeight);
+    // Its place within the grid, from the grid's top.
+    void SetHeight(float fHeight);
 };
