@@ -248,14 +248,22 @@ void LocalGameServices::ReportScore(const std::string& id, std::int64_t value, C
     m_dispatcher.Post([done = std::move(done), error] { done(error.empty(), error); });
 }
 
-bool LocalGameServices::PostScore(const std::string& id, const std::string& playerId,
-                                  const std::string& name, std::int64_t value) {
+bool LocalGameServices::PostScores(const std::string& id, const std::vector<ScoreEntry>& entries) {
     if (!IsAvailable()) return false;
-    Statement upsert(m_db,
-                     "INSERT INTO players(id, name) VALUES(?1, ?2)"
-                     " ON CONFLICT(id) DO UPDATE SET name = excluded.name");
-    if (upsert.Bind(1, playerId).Bind(2, name).Step() != SQLITE_DONE) return false;
-    const std::string error = Keep(id, playerId, value);
+    // One transaction: a crowd of entries is written at once rather than synced one by one.
+    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    std::string error;
+    for (const ScoreEntry& entry : entries) {
+        Statement upsert(m_db,
+                         "INSERT INTO players(id, name) VALUES(?1, ?2)"
+                         " ON CONFLICT(id) DO UPDATE SET name = excluded.name");
+        if (upsert.Bind(1, entry.playerId).Bind(2, entry.displayName).Step() != SQLITE_DONE) {
+            error = sqlite3_errmsg(m_db);
+        }
+        if (error.empty()) error = Keep(id, entry.playerId, entry.value);
+        if (!error.empty()) break;
+    }
+    sqlite3_exec(m_db, error.empty() ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (!error.empty()) engine::Log::Error("# leaderboards : {}", error);
     return error.empty();
 }

@@ -38,10 +38,10 @@ class LocalGameServices final : public GameServices {
     std::vector<ScoreEntry> Standings(const std::string& id, TimeScope scope) const;
     // One line per request, in order ("sign-in", "open Level_05", "report Level_05 4567658").
     const std::vector<std::string>& Calls() const { return m_calls; }
-    // Another local player's score, as if that player had reported it (boards with a crowd
-    // for trying the game); false when it could not be kept.
-    bool PostScore(const std::string& id, const std::string& playerId, const std::string& name,
-                   std::int64_t value);
+    // Other local players' scores (id, name and value of each entry), as if each had reported
+    // its own: boards with a crowd for trying the game. All or nothing; false when they could
+    // not be kept.
+    bool PostScores(const std::string& id, const std::vector<ScoreEntry>& entries);
     // The week the wall clock is in, counted from the first after the epoch: the game's
     // weeks, from Sunday 00:00 at UTC-7; never 0.
     static std::int64_t CurrentWeek();

@@ -27,12 +27,14 @@ constexpr int kQuestBoard = gRankManager::QUEST_RANKNO;
 void Crowd(LobbyGame& g, int nRankNo, int nEntries) {
     const cRank& board = gRankManager::instance()->Boards().at(nRankNo);
     const bool bHigher = gRankManager::IsHigherBetter(nRankNo);
+    std::vector<platform::ScoreEntry> crowd;
     for (int i = 1; i <= nEntries; ++i) {
         const std::int64_t nScore = bHigher ? 1'000'000 - i : 1000 + i;
-        ASSERT_TRUE(g.Services().PostScore(board.szId, "crowd:" + std::to_string(i),
-                                           "Player " + std::to_string(i),
-                                           gRankManager::MergeScore_3(nScore, "SE")));
+        crowd.push_back({.value = gRankManager::MergeScore_3(nScore, "SE"),
+                         .playerId = "crowd:" + std::to_string(i),
+                         .displayName = "Player " + std::to_string(i)});
     }
+    ASSERT_TRUE(g.Services().PostScores(board.szId, crowd));
 }
 
 RankPanel& QuestBoard(LobbyGame& g) {
@@ -139,11 +141,12 @@ TEST(RankPanel, RowsAndThePlayersOwnEntryReadTheBoard) {
     const std::string me = g.Services().User().id;
     const char* kLongName = "A name far too long to fit in a row of the board, even a wide one";
     for (const Entry& e : {Entry{"crowd:1", "Mira", {0, 0, 0, 1, 10, 3}, "KR"},
-                           Entry{me.c_str(), "", {0, 2, 0, 0, 0, 1}, "ZZ"},
+                           Entry{me.c_str(), "Player", {0, 2, 0, 0, 0, 1}, "ZZ"},
                            Entry{"crowd:2", kLongName, {0, 1}, "US"}}) {
-        g.Services().PostScore(
-            stars.szId, e.player, e.name[0] ? e.name : "Player",
-            gRankManager::MergeScore_3(gRankManager::StarValue(e.counts), e.country));
+        const std::int64_t nValue =
+            gRankManager::MergeScore_3(gRankManager::StarValue(e.counts), e.country);
+        ASSERT_TRUE(g.Services().PostScores(
+            stars.szId, {{.value = nValue, .playerId = e.player, .displayName = e.name}}));
     }
     g.Click("LobbyManager/Home/btnStarRank");
     RankPanel& panel = *g.Lobby().m_StarRankPanel->GetComponent<RankPanel>();

@@ -50,8 +50,9 @@ WeeklyPanel& VisitWeekly(LobbyGame& g, double tNow) {
 
 void Post(LobbyGame& g, int nRankNo, const std::string& player, std::int64_t nTime) {
     const std::string& id = gRankManager::instance()->Boards().at(nRankNo).szId;
-    ASSERT_TRUE(
-        g.Services().PostScore(id, player, player, gRankManager::MergeScore(nRankNo, nTime)));
+    const std::int64_t nValue = gRankManager::MergeScore(nRankNo, nTime);
+    ASSERT_TRUE(g.Services().PostScores(
+        id, {{.value = nValue, .playerId = player, .displayName = player}}));
 }
 
 }  // namespace
