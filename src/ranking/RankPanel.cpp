@@ -57,13 +57,15 @@ void RankPanel::BuildList(RankPanel& panel, GameObject& parent, Vector2 at, floa
     GameObject& root = parent;
     const float right = fWidth * 0.5f;
     const Color ink = UIBuilder::kInk;
+    // Column captions in faded ink: dark enough to go without a shadow on the paper.
+    const Color caption = ink.WithAlpha(0.55f);
     panel.labelTitle = UIBuilder::Label(root, "labelTitle", {at.x - right + 4.0f, at.y + kTitleY},
                                         "", 28, ink, 6, Shadow::Soft, Anchor::Left, true);
     panel.labelHeader =
         UIBuilder::Label(root, "labelHeader", {at.x + right - 16.0f, at.y + kHeaderY}, "", 18,
-                         UIBuilder::kGrey, 6, Shadow::Soft, Anchor::Right);
+                         caption, 6, Shadow::Soft, Anchor::Right);
     UIBuilder::Label(root, "labelRankCaption", {at.x - right + 36.0f, at.y + kHeaderY}, "Rank", 18,
-                     UIBuilder::kGrey, 6);
+                     caption, 6);
     ArrowButton(root, "btnRowUp", {at.x + right - 86.0f, at.y + kTitleY}, "\u25B2",
                 panel.gameObject(), "OnClickRowUp", 2);
     ArrowButton(root, "btnRowDown", {at.x + right - 28.0f, at.y + kTitleY}, "\u25BC",
