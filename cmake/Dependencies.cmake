@@ -20,3 +20,9 @@ find_package(nlohmann_json REQUIRED)
 # Box2D from Debian ships no CMake or pkg-config file.
 find_path(BOX2D_INCLUDE_DIR box2d/box2d.h REQUIRED)
 find_library(BOX2D_LIBRARY box2d REQUIRED)
+
+# The matchmaking service and its client speak HTTP + JSON; Debian builds cpp-httplib as a
+# library, so its flags (the TLS and compression it was built with) come from pkg-config and
+# must match. Several tekko-server processes share their matches through Redis.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)

@@ -1,0 +1,354 @@
+#include "server/MatchServer.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "server/SecretToken.h"
+
+namespace server {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kMaxNameLength = 64;
+constexpr std::size_t kMaxAddressLength = 253;
+constexpr int kMinSize = 2;
+constexpr int kMaxSize = 8;
+constexpr int kMaxPageSize = 50;
+constexpr int kMaxPage = 1000;
+constexpr const char* kIdPattern = R"((\d{1,20}))";
+
+void Send(httplib::Response& response, int status, const json& body) {
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+void Fail(httplib::Response& response, int status, const std::string& message) {
+    Send(response, status, json{{"error", message}});
+}
+
+bool IsPrintable(std::string_view text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7e) return false;
+    }
+    return true;
+}
+
+bool IsHostAddress(std::string_view text) {
+    if (text.empty() || text.size() > kMaxAddressLength) return false;
+    for (const char c : text) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> ParseId(const std::string& text) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(const std::string& text, int low, int high) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The id in the path's first group; a number too large for 64 bits names no match.
+std::optional<std::uint64_t> PathId(const httplib::Request& request, httplib::Response& response,
+                                    std::size_t group = 1) {
+    const auto id = ParseId(request.matches[group].str());
+    if (!id) Fail(response, 404, "no such match");
+    return id;
+}
+
+// The body as a JSON object; an empty body is an empty object.
+std::optional<json> BodyObject(const httplib::Request& request, httplib::Response& response) {
+    if (request.body.empty()) return json::object();
+    json body = json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        Fail(response, 400, "the body is not a JSON object");
+        return std::nullopt;
+    }
+    return body;
+}
+
+// The field, or null when the object has none.
+const json& Field(const json& object, const char* key) {
+    static const json kNone;
+    const auto it = object.find(key);
+    return it != object.end() ? *it : kNone;
+}
+
+// The bearer token of the request, or empty.
+std::string Token(const httplib::Request& request) {
+    constexpr std::string_view kBearer = "Bearer ";
+    const std::string header = request.get_header_value("Authorization");
+    if (!std::string_view(header).starts_with(kBearer)) return {};
+    return header.substr(kBearer.size());
+}
+
+const char* StatusMessage(int status) {
+    switch (status) {
+        case 404:
+            return "no such path";
+        case 405:
+            return "method not allowed here";
+        case 413:
+            return "the body is too large";
+        case 414:
+            return "the path is too long";
+        default:
+            return status < 500 ? "bad request" : "server error";
+    }
+}
+
+}  // namespace
+
+MatchServer::MatchServer(MatchStore& store, int expireSeconds, int threads)
+    : m_store(store), m_nExpireSeconds(expireSeconds) {
+    m_http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    m_http.set_payload_max_length(kMaxBodyBytes);
+    m_http.set_read_timeout(5);
+    m_http.set_write_timeout(5);
+    // Errors httplib answers itself (unknown paths, oversize bodies) get the same JSON shape
+    // as ours.
+    m_http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.body.empty()) Fail(response, response.status, StatusMessage(response.status));
+    });
+    m_http.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+            std::string what = "unknown";
+            try {
+                if (error) std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            engine::Log::Error("## tekko-server: a request failed: {}", what);
+            Fail(response, 500, "server error");
+        });
+    Route();
+}
+
+void MatchServer::Route() {
+    using httplib::Request;
+    using httplib::Response;
+    const std::string match = std::string("/matches/") + kIdPattern;
+    m_http.Get("/health", [](const Request&, Response& response) {
+        Send(response, 200, json{{"ok", true}});
+    });
+    m_http.Get("/matches", [this](const Request& q, Response& r) { List(q, r); });
+    m_http.Post("/matches", [this](const Request& q, Response& r) { Create(q, r); });
+    m_http.Post(match + "/nodes", [this](const Request& q, Response& r) { Join(q, r); });
+    m_http.Delete(match + "/nodes/" + kIdPattern,
+                  [this](const Request& q, Response& r) { DropNode(q, r); });
+    m_http.Put(match + "/listed", [this](const Request& q, Response& r) { SetListed(q, r); });
+    m_http.Post(match + "/refresh", [this](const Request& q, Response& r) { Refresh(q, r); });
+    m_http.Delete(match, [this](const Request& q, Response& r) { Destroy(q, r); });
+}
+
+bool MatchServer::Bind(const std::string& host, int port) {
+    if (!m_http.bind_to_port(host, port)) {
+        engine::Log::Error("## tekko-server: cannot listen on {}:{}", host, port);
+        return false;
+    }
+    return true;
+}
+
+bool MatchServer::Run() {
+    return m_http.listen_after_bind();
+}
+
+void MatchServer::Answer(httplib::Response& response, StoreStatus status, const std::string& body) {
+    switch (status) {
+        case StoreStatus::Done:
+            response.set_content(body, "application/json");
+            return;
+        case StoreStatus::Missing:
+            Fail(response, 404, "no such match");
+            return;
+        case StoreStatus::Full:
+            Fail(response, 409, "the match is full");
+            return;
+        case StoreStatus::Failed:
+            Fail(response, 503, "the match store failed");
+            return;
+    }
+}
+
+void MatchServer::List(const httplib::Request& request, httplib::Response& response) {
+    const std::string name = request.get_param_value("name");
+    if (name.empty() || name.size() > kMaxNameLength || !IsPrintable(name)) {
+        Fail(response, 400, "name is 1 to 64 printable characters");
+        return;
+    }
+    const auto page = request.has_param("page")
+                          ? ParseInt(request.get_param_value("page"), 0, kMaxPage)
+                          : std::optional<int>(0);
+    const auto size = request.has_param("size")
+                          ? ParseInt(request.get_param_value("size"), 1, kMaxPageSize)
+                          : std::optional<int>(10);
+    if (!page || !size) {
+        Fail(response, 400, "page is 0 to 1000 and size 1 to 50");
+        return;
+    }
+    const auto matches = m_store.List(name, *page, *size);
+    if (!matches) {
+        Answer(response, StoreStatus::Failed, {});
+        return;
+    }
+    json list = json::array();
+    for (const MatchSummary& match : *matches) {
+        list.push_back(
+            {{"id", match.id}, {"name", match.name}, {"size", match.size}, {"nodes", match.nodes}});
+    }
+    Answer(response, StoreStatus::Done, json{{"matches", list}}.dump());
+}
+
+void MatchServer::Create(const httplib::Request& request, httplib::Response& response) {
+    const auto body = BodyObject(request, response);
+    if (!body) return;
+    const json& name = Field(*body, "name");
+    const json& size = Field(*body, "size");
+    const json& address = Field(*body, "hostAddress");
+    const json& port = Field(*body, "hostPort");
+    const json advertise = body->contains("advertise") ? Field(*body, "advertise") : json(true);
+    if (!name.is_string() || name.get_ref<const std::string&>().empty() ||
+        name.get_ref<const std::string&>().size() > kMaxNameLength ||
+        !IsPrintable(name.get_ref<const std::string&>())) {
+        Fail(response, 400, "name is 1 to 64 printable characters");
+        return;
+    }
+    if (!size.is_number_integer() || size.get<std::int64_t>() < kMinSize ||
+        size.get<std::int64_t>() > kMaxSize) {
+        Fail(response, 400, "size is a whole number from 2 to 8");
+        return;
+    }
+    if (!address.is_string() || !IsHostAddress(address.get_ref<const std::string&>())) {
+        Fail(response, 400, "hostAddress is a host name or an address");
+        return;
+    }
+    if (!port.is_number_integer() || port.get<std::int64_t>() < 1 ||
+        port.get<std::int64_t>() > 65535) {
+        Fail(response, 400, "hostPort is a port from 1 to 65535");
+        return;
+    }
+    if (!advertise.is_boolean()) {
+        Fail(response, 400, "advertise is true or false");
+        return;
+    }
+    const std::string token = SecretToken::NewToken();
+    NewMatch match;
+    match.id = SecretToken::NewId();
+    match.name = name.get<std::string>();
+    match.size = size.get<int>();
+    match.listed = advertise.get<bool>();
+    match.hostAddress = address.get<std::string>();
+    match.hostPort = port.get<int>();
+    match.hostNode = SecretToken::NewId();
+    match.hostTokenHash = SecretToken::Hash(token);
+    const StoreStatus status = m_store.Create(match);
+    if (status == StoreStatus::Done) response.status = 201;
+    Answer(response, status,
+           json{{"id", match.id},
+                {"nodeId", match.hostNode},
+                {"token", token},
+                {"expireSeconds", m_nExpireSeconds}}
+               .dump());
+}
+
+void MatchServer::Join(const httplib::Request& request, httplib::Response& response) {
+    const auto id = PathId(request, response);
+    if (!id || !BodyObject(request, response)) return;
+    const std::string token = SecretToken::NewToken();
+    const std::uint64_t node = SecretToken::NewId();
+    const JoinResult joined = m_store.Join(*id, node, SecretToken::Hash(token));
+    Answer(response, joined.status,
+           json{{"id", *id},
+                {"nodeId", node},
+                {"token", token},
+                {"hostAddress", joined.hostAddress},
+                {"hostPort", joined.hostPort}}
+               .dump());
+}
+
+std::optional<MatchAccess> MatchServer::Authorize(const httplib::Request& request,
+                                                  httplib::Response& response, std::uint64_t id,
+                                                  std::uint64_t node, bool bNodeMayAsk) {
+    const std::string token = Token(request);
+    if (token.empty()) {
+        Fail(response, 403, "a token is needed (Authorization: Bearer TOKEN)");
+        return std::nullopt;
+    }
+    MatchAccess access = m_store.Access(id, node);
+    if (access.status != StoreStatus::Done) {
+        Answer(response, access.status, {});
+        return std::nullopt;
+    }
+    const bool bHost = SecretToken::Matches(token, access.hostTokenHash);
+    const bool bNode =
+        bNodeMayAsk && access.nodeTokenHash && SecretToken::Matches(token, *access.nodeTokenHash);
+    if (!bHost && !bNode) {
+        Fail(response, 403, "the token does not allow this");
+        return std::nullopt;
+    }
+    return access;
+}
+
+void MatchServer::DropNode(const httplib::Request& request, httplib::Response& response) {
+    const auto id = PathId(request, response);
+    if (!id) return;
+    const auto node = ParseId(request.matches[2].str());
+    if (!node) {
+        Fail(response, 404, "no such node");
+        return;
+    }
+    const auto access = Authorize(request, response, *id, *node, true);
+    if (!access) return;
+    if (*node == access->hostNode) {
+        Fail(response, 409, "the host's node goes with the match: destroy the match");
+        return;
+    }
+    if (!access->nodeTokenHash) {
+        Fail(response, 404, "no such node");
+        return;
+    }
+    Answer(response, m_store.DropNode(*id, *node), "{}");
+}
+
+void MatchServer::SetListed(const httplib::Request& request, httplib::Response& response) {
+    const auto id = PathId(request, response);
+    if (!id) return;
+    const auto body = BodyObject(request, response);
+    if (!body) return;
+    const auto listed = body->find("listed");
+    if (listed == body->end() || !listed->is_boolean()) {
+        Fail(response, 400, "listed is true or false");
+        return;
+    }
+    if (!Authorize(request, response, *id, 0, false)) return;
+    Answer(response, m_store.SetListed(*id, listed->get<bool>()), "{}");
+}
+
+void MatchServer::Refresh(const httplib::Request& request, httplib::Response& response) {
+    const auto id = PathId(request, response);
+    if (!id || !Authorize(request, response, *id, 0, false)) return;
+    Answer(response, m_store.Refresh(*id), json{{"expireSeconds", m_nExpireSeconds}}.dump());
+}
+
+void MatchServer::Destroy(const httplib::Request& request, httplib::Response& response) {
+    const auto id = PathId(request, response);
+    if (!id || !Authorize(request, response, *id, 0, false)) return;
+    Answer(response, m_store.Destroy(*id), "{}");
+}
+
+}  // namespace server

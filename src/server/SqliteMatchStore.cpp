@@ -1,0 +1,292 @@
+#include "server/SqliteMatchStore.h"
+
+#include "engine/core/Log.h"
+
+namespace server {
+
+namespace {
+
+constexpr const char* kSchema =
+    "PRAGMA foreign_keys = ON;"
+    "CREATE TABLE IF NOT EXISTS matches ("
+    " id INTEGER PRIMARY KEY, name TEXT NOT NULL, size INTEGER NOT NULL,"
+    " listed INTEGER NOT NULL, host_address TEXT NOT NULL, host_port INTEGER NOT NULL,"
+    " host_node INTEGER NOT NULL, host_token TEXT NOT NULL, nodes INTEGER NOT NULL,"
+    " created INTEGER NOT NULL, expires INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS matches_by_name ON matches (name, created);"
+    "CREATE INDEX IF NOT EXISTS matches_by_expiry ON matches (expires);"
+    "CREATE TABLE IF NOT EXISTS nodes ("
+    " match_id INTEGER NOT NULL REFERENCES matches (id) ON DELETE CASCADE,"
+    " node_id INTEGER NOT NULL, token TEXT NOT NULL, PRIMARY KEY (match_id, node_id))"
+    " WITHOUT ROWID;";
+
+// SQLite integers are signed; ids keep their 64 bits either way.
+std::int64_t AsColumn(std::uint64_t id) {
+    return static_cast<std::int64_t>(id);
+}
+
+std::string Text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text != nullptr ? text : "";
+}
+
+// One prepared statement, finalized with its scope.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        m_nRc = sqlite3_prepare_v2(db, sql, -1, &m_p, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_p); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return m_nRc == SQLITE_OK; }
+    Statement& Bind(int index, std::int64_t value) {
+        if (Ok()) m_nRc = sqlite3_bind_int64(m_p, index, value);
+        return *this;
+    }
+    Statement& Bind(int index, const std::string& value) {
+        if (Ok())
+            m_nRc = sqlite3_bind_text(m_p, index, value.data(), static_cast<int>(value.size()),
+                                      SQLITE_TRANSIENT);
+        return *this;
+    }
+    // True on a row; false at the end or on failure (then Ok() is false).
+    bool Step() {
+        if (!Ok()) return false;
+        const int rc = sqlite3_step(m_p);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) m_nRc = rc;
+        return false;
+    }
+    sqlite3_stmt* Get() const { return m_p; }
+
+  private:
+    sqlite3_stmt* m_p = nullptr;
+    int m_nRc = SQLITE_OK;
+};
+
+// Keeps an immediate transaction open for its scope; rolled back unless committed.
+class Transaction {
+  public:
+    explicit Transaction(sqlite3* db) : m_db(db) {
+        m_bOpen = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaction() {
+        if (m_bOpen) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Open() const { return m_bOpen; }
+    bool Commit() {
+        m_bOpen = false;
+        return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+  private:
+    sqlite3* m_db;
+    bool m_bOpen = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SqliteMatchStore> SqliteMatchStore::Open(const std::string& path,
+                                                         std::chrono::milliseconds expiry,
+                                                         std::string& error) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteMatchStore>(new SqliteMatchStore(db, path, expiry));
+}
+
+SqliteMatchStore::SqliteMatchStore(sqlite3* db, std::string path, std::chrono::milliseconds expiry)
+    : m_db(db), m_strPath(std::move(path)), m_expiry(expiry) {}
+
+SqliteMatchStore::~SqliteMatchStore() {
+    sqlite3_close(m_db);
+}
+
+std::int64_t SqliteMatchStore::Now() const {
+    // Wall time, so that a database file kept across restarts still expires its matches.
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void SqliteMatchStore::LogFailure(const char* what) const {
+    engine::Log::Error("## tekko-server: {} failed in {}: {}", what, m_strPath,
+                       sqlite3_errmsg(m_db));
+}
+
+StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
+    const std::lock_guard lock(m_mutex);
+    // Expired matches go when new ones come, which bounds the table by the busiest minute.
+    Statement purge(m_db, "DELETE FROM matches WHERE expires <= ?");
+    purge.Bind(1, Now()).Step();
+    Transaction transaction(m_db);
+    Statement insert(m_db,
+                     "INSERT INTO matches (id, name, size, listed, host_address, host_port,"
+                     " host_node, host_token, nodes, created, expires)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
+    insert.Bind(1, AsColumn(match.id))
+        .Bind(2, match.name)
+        .Bind(3, match.size)
+        .Bind(4, match.listed ? 1 : 0)
+        .Bind(5, match.hostAddress)
+        .Bind(6, match.hostPort)
+        .Bind(7, AsColumn(match.hostNode))
+        .Bind(8, match.hostTokenHash)
+        .Bind(9, Now())
+        .Bind(10, ExpiresAt())
+        .Step();
+    Statement node(m_db, "INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
+    node.Bind(1, AsColumn(match.id))
+        .Bind(2, AsColumn(match.hostNode))
+        .Bind(3, match.hostTokenHash)
+        .Step();
+    if (!purge.Ok() || !transaction.Open() || !insert.Ok() || !node.Ok() || !transaction.Commit()) {
+        LogFailure("create");
+        return StoreStatus::Failed;
+    }
+    return StoreStatus::Done;
+}
+
+std::optional<std::vector<MatchSummary>> SqliteMatchStore::List(const std::string& name, int page,
+                                                                int pageSize) {
+    const std::lock_guard lock(m_mutex);
+    Statement select(m_db,
+                     "SELECT id, size, nodes FROM matches"
+                     " WHERE name = ? AND listed = 1 AND nodes < size AND expires > ?"
+                     " ORDER BY created, id LIMIT ? OFFSET ?");
+    select.Bind(1, name).Bind(2, Now()).Bind(3, pageSize).Bind(4, std::int64_t{page} * pageSize);
+    std::vector<MatchSummary> matches;
+    while (select.Step()) {
+        matches.push_back({static_cast<std::uint64_t>(sqlite3_column_int64(select.Get(), 0)), name,
+                           sqlite3_column_int(select.Get(), 1),
+                           sqlite3_column_int(select.Get(), 2)});
+    }
+    if (!select.Ok()) {
+        LogFailure("list");
+        return std::nullopt;
+    }
+    return matches;
+}
+
+JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
+                                  const std::string& tokenHash) {
+    const std::lock_guard lock(m_mutex);
+    JoinResult result;
+    Transaction transaction(m_db);
+    Statement select(m_db,
+                     "SELECT size, nodes, host_address, host_port FROM matches"
+                     " WHERE id = ? AND listed = 1 AND expires > ?");
+    select.Bind(1, AsColumn(id)).Bind(2, Now());
+    if (!transaction.Open() || !select.Step()) {
+        if (!transaction.Open() || !select.Ok()) {
+            LogFailure("join");
+            return result;
+        }
+        result.status = StoreStatus::Missing;
+        return result;
+    }
+    if (sqlite3_column_int(select.Get(), 1) >= sqlite3_column_int(select.Get(), 0)) {
+        result.status = StoreStatus::Full;
+        return result;
+    }
+    result.hostAddress = Text(select.Get(), 2);
+    result.hostPort = sqlite3_column_int(select.Get(), 3);
+    Statement insert(m_db, "INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
+    insert.Bind(1, AsColumn(id)).Bind(2, AsColumn(node)).Bind(3, tokenHash).Step();
+    Statement count(m_db, "UPDATE matches SET nodes = nodes + 1 WHERE id = ?");
+    count.Bind(1, AsColumn(id)).Step();
+    if (!insert.Ok() || !count.Ok() || !transaction.Commit()) {
+        LogFailure("join");
+        return result;
+    }
+    result.status = StoreStatus::Done;
+    return result;
+}
+
+MatchAccess SqliteMatchStore::Access(std::uint64_t id, std::uint64_t node) {
+    const std::lock_guard lock(m_mutex);
+    MatchAccess access;
+    Statement select(m_db,
+                     "SELECT m.host_node, m.host_token, n.token FROM matches m"
+                     " LEFT JOIN nodes n ON n.match_id = m.id AND n.node_id = ?"
+                     " WHERE m.id = ? AND m.expires > ?");
+    select.Bind(1, AsColumn(node)).Bind(2, AsColumn(id)).Bind(3, Now());
+    if (!select.Step()) {
+        if (!select.Ok()) {
+            LogFailure("token check");
+            return access;
+        }
+        access.status = StoreStatus::Missing;
+        return access;
+    }
+    access.status = StoreStatus::Done;
+    access.hostNode = static_cast<std::uint64_t>(sqlite3_column_int64(select.Get(), 0));
+    access.hostTokenHash = Text(select.Get(), 1);
+    if (sqlite3_column_type(select.Get(), 2) != SQLITE_NULL)
+        access.nodeTokenHash = Text(select.Get(), 2);
+    return access;
+}
+
+StoreStatus SqliteMatchStore::Change(const char* sql, std::uint64_t id,
+                                     std::optional<std::int64_t> value) {
+    Statement statement(m_db, sql);
+    statement.Bind(1, AsColumn(id)).Bind(2, Now());
+    if (value) statement.Bind(3, *value);
+    statement.Step();
+    if (!statement.Ok()) {
+        LogFailure("update");
+        return StoreStatus::Failed;
+    }
+    return sqlite3_changes(m_db) > 0 ? StoreStatus::Done : StoreStatus::Missing;
+}
+
+StoreStatus SqliteMatchStore::DropNode(std::uint64_t id, std::uint64_t node) {
+    const std::lock_guard lock(m_mutex);
+    Transaction transaction(m_db);
+    const StoreStatus dropped = Change(
+        "DELETE FROM nodes WHERE match_id = ?1 AND node_id = ?3"
+        " AND EXISTS (SELECT 1 FROM matches WHERE id = ?1 AND expires > ?2)",
+        id, AsColumn(node));
+    if (dropped != StoreStatus::Done) return dropped;
+    const StoreStatus counted = Change(
+        "UPDATE matches SET nodes = nodes - 1 WHERE id = ? AND expires > ?", id, std::nullopt);
+    if (counted != StoreStatus::Done || !transaction.Commit()) {
+        LogFailure("drop node");
+        return StoreStatus::Failed;
+    }
+    return StoreStatus::Done;
+}
+
+StoreStatus SqliteMatchStore::SetListed(std::uint64_t id, bool listed) {
+    const std::lock_guard lock(m_mutex);
+    return Change("UPDATE matches SET listed = ?3 WHERE id = ?1 AND expires > ?2", id,
+                  listed ? 1 : 0);
+}
+
+StoreStatus SqliteMatchStore::Destroy(std::uint64_t id) {
+    const std::lock_guard lock(m_mutex);
+    return Change("DELETE FROM matches WHERE id = ?1 AND expires > ?2", id, std::nullopt);
+}
+
+StoreStatus SqliteMatchStore::Refresh(std::uint64_t id) {
+    const std::lock_guard lock(m_mutex);
+    return Change("UPDATE matches SET expires = ?3 WHERE id = ?1 AND expires > ?2", id,
+                  ExpiresAt());
+}
+
+}  // namespace server
