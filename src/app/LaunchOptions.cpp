@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/NumberText.h"
+#include "engine/net/MatchmakerEndpoint.h"
 #include "modes/GameSettings.h"
 #include "modes/QuestManager.h"
 #include "ui/LobbyManager.h"
@@ -100,6 +101,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             options.panel = *value;
+        } else if (arg == "--matchmaker") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            std::string why;
+            if (!engine::MatchmakerEndpoint::Parse(*value, why)) {
+                error = "--matchmaker: " + why;
+                return std::nullopt;
+            }
+            options.matchmakerUrl = *value;
         } else {
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;

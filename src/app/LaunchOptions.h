@@ -21,12 +21,13 @@ struct LaunchOptions {
     bool quest = false;        // open straight into Quest mode
     int questStep = 0;         // with quest: the step to play; 0: the stored one
     std::string panel;         // the lobby panel open at start; empty: none
+    std::string matchmakerUrl;  // the matchmaking service; empty: the platform settings' one
 
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
         "             [--screenshot FILE] [--profile NAME]\n"
         "             [--level N [--autoplay] | --weekly [--autoplay] | --quest [--step N]]\n"
-        "             [--panel NAME]\n"
+        "             [--panel NAME] [--matchmaker URL]\n"
         "  --headless       run without a window or sound, on the fixed step, as fast as possible\n"
         "  --frames N       stop after N frames\n"
         "  --seed S         fix the random generator\n"
@@ -43,7 +44,9 @@ struct LaunchOptions {
         "  --quest          skip the lobby and play the quest ladder's current step\n"
         "  --step N         with --quest: go to step N (1 to 79) first; the ladder keeps it\n"
         "  --panel NAME     open a lobby panel at start: level, characters, options, or (once\n"
-        "                   signed in to the game services) weekly, stars or quests\n";
+        "                   signed in to the game services) weekly, stars or quests\n"
+        "  --matchmaker URL  find online races through the tekko-server at URL\n"
+        "                   (default http://127.0.0.1:7780)\n";
 
     // Whether a profile name is one the data folder can hold.
     static bool IsProfileName(const std::string& name);

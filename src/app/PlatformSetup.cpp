@@ -53,6 +53,7 @@ PlatformSetup::PlatformSetup(engine::Engine& engine, const LaunchOptions& option
     config.boardsFile = BaseDataPath(options) + "/leaderboards.sqlite";
     config.profile = options.profile;
     config.LoadFile(config.configFolder + "/platform.json");
+    if (!options.matchmakerUrl.empty()) config.matchmakerUrl = options.matchmakerUrl;
     config.showAdCards = !options.headless;
     platform::PlatformServices::Get().Configure(std::move(config));
 }

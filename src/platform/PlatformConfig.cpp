@@ -42,6 +42,14 @@ void PlatformConfig::LoadFile(const std::string& file) {
     Read(root, "adCardSeconds", adCardSeconds, file);
     Read(root, "bucketFolder", bucketFolder, file);
     Read(root, "browser", browser, file);
+    std::string matchmaker = matchmakerUrl;
+    Read(root, "matchmakerUrl", matchmaker, file);
+    std::string error;
+    if (engine::MatchmakerEndpoint::Parse(matchmaker, error)) {
+        matchmakerUrl = matchmaker;
+    } else {
+        engine::Log::Error("# {} : {}; ignored", file, error);
+    }
     std::string network;
     Read(root, "reachability", network, file);
     if (network == "none") {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/net/MatchmakerEndpoint.h"
+
 namespace platform {
 
 enum class Reachability { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalAreaNetwork = 2 };
@@ -33,6 +35,8 @@ struct PlatformConfig {
     float adCardSeconds = 3.0f;
 
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
+    // Where the online race finds its matches (tekko-server); --matchmaker overrides it.
+    std::string matchmakerUrl = engine::MatchmakerEndpoint::kDefaultUrl;
     // A program that opens store links; empty: opening a store page is only logged.
     std::string browser;
 

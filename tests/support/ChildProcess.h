@@ -35,4 +35,9 @@ class ChildProcess {
 // Checks the condition every few milliseconds until it holds or fSeconds have passed.
 bool Eventually(const std::function<bool()>& condition, double fSeconds);
 
+// A TCP port of 127.0.0.1 that nothing listened on a moment ago, for a server a test starts.
+int FreeLoopbackPort();
+// Whether something accepts TCP connections on that port of 127.0.0.1.
+bool PortAnswers(int port);
+
 }  // namespace testing_support

@@ -1,0 +1,307 @@
+#include "engine/net/MatchmakerClient.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+struct Request {
+    std::string method;  // GET, POST, PUT or DELETE
+    std::string path;
+    httplib::Params params;
+    std::string body;
+    std::string token;
+};
+
+// The service's answer: a JSON object on success, else why not, for the log.
+struct Reply {
+    bool ok = false;
+    json body;
+    std::string error;
+};
+
+Reply Call(httplib::Client& http, const Request& request) {
+    httplib::Headers headers;
+    if (!request.token.empty()) headers.emplace("Authorization", "Bearer " + request.token);
+    const char* kType = "application/json";
+    httplib::Result result =
+        request.method == "GET"    ? http.Get(request.path, request.params, headers)
+        : request.method == "PUT"  ? http.Put(request.path, headers, request.body, kType)
+        : request.method == "POST" ? http.Post(request.path, headers, request.body, kType)
+                                   : http.Delete(request.path, headers, request.body, kType);
+    Reply reply;
+    if (!result) {
+        reply.error = httplib::to_string(result.error());
+        return reply;
+    }
+    reply.body = json::parse(result->body, nullptr, false);
+    if (reply.body.is_discarded() || !reply.body.is_object()) {
+        reply.error =
+            fmt::format("status {} with a body that is not a JSON object", result->status);
+        return reply;
+    }
+    if (result->status < 200 || result->status >= 300) {
+        reply.error = fmt::format("status {}: {}", result->status, reply.body.value("error", ""));
+        return reply;
+    }
+    reply.ok = true;
+    return reply;
+}
+
+// Reads a field of the service's answer; false when it is missing or of another type.
+template <class T>
+bool Read(const json& object, const char* key, T& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return false;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!it->is_string()) return false;
+    } else {
+        if (!it->is_number_integer()) return false;
+    }
+    out = it->get<T>();
+    return true;
+}
+
+void LogFailure(std::string_view what, const Reply& reply) {
+    Log::Warning(">> Matchmaker: {} failed: {}", what, reply.error);
+}
+
+}  // namespace
+
+MatchmakerClient::~MatchmakerClient() {
+    Stop();
+}
+
+void MatchmakerClient::Start(const MatchmakerEndpoint& endpoint,
+                             std::chrono::milliseconds refreshInterval) {
+    Stop();
+    m_bStopping = false;
+    m_refreshInterval = refreshInterval;
+    m_worker = std::thread(&MatchmakerClient::Work, this, endpoint);
+}
+
+void MatchmakerClient::Stop() {
+    ++m_nStops;
+    m_match.reset();
+    m_strToken.clear();
+    if (!m_worker.joinable()) {
+        const std::lock_guard lock(m_mutex);
+        m_answers.clear();
+        return;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bStopping = true;
+        m_jobs.clear();
+        m_answers.clear();
+        if (m_pHttp != nullptr) m_pHttp->stop();
+    }
+    m_wake.notify_all();
+    m_worker.join();
+}
+
+void MatchmakerClient::Work(MatchmakerEndpoint endpoint) {
+    httplib::Client http(endpoint.host, endpoint.port);
+    http.set_connection_timeout(std::chrono::seconds(2));
+    http.set_read_timeout(std::chrono::seconds(5));
+    http.set_write_timeout(std::chrono::seconds(5));
+    http.set_keep_alive(true);
+    std::unique_lock lock(m_mutex);
+    m_pHttp = &http;
+    while (true) {
+        m_wake.wait(lock, [this] { return m_bStopping || !m_jobs.empty(); });
+        if (m_bStopping) break;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        lock.unlock();
+        std::function<void()> answer = job(http);
+        lock.lock();
+        if (!m_bStopping) m_answers.push_back(std::move(answer));
+    }
+    m_pHttp = nullptr;
+}
+
+void MatchmakerClient::Send(Job job, std::function<void()> refused) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (job && m_worker.joinable() && !m_bStopping) {
+            m_jobs.push_back(std::move(job));
+        } else {
+            m_answers.push_back(std::move(refused));
+        }
+    }
+    m_wake.notify_one();
+}
+
+void MatchmakerClient::BeginFrame() {
+    std::vector<std::function<void()>> answers;
+    {
+        const std::lock_guard lock(m_mutex);
+        answers.swap(m_answers);
+    }
+    // A callback that stops the client takes back the answers after its own.
+    const int nStops = m_nStops;
+    for (const auto& answer : answers) {
+        if (m_nStops != nStops) break;
+        answer();
+    }
+    if (m_match && m_match->isHost && std::chrono::steady_clock::now() >= m_nextRefresh) {
+        RefreshMatch(nullptr);
+    }
+}
+
+void MatchmakerClient::ListMatches(int page, int pageSize, const std::string& nameFilter,
+                                   ListCallback done) {
+    Request request{"GET", "/matches", {}, {}, {}};
+    request.params = {
+        {"name", nameFilter}, {"page", std::to_string(page)}, {"size", std::to_string(pageSize)}};
+    Send(
+        [request, done](httplib::Client& http) -> std::function<void()> {
+            const Reply reply = Call(http, request);
+            std::vector<MatchListing> matches;
+            bool ok =
+                reply.ok && reply.body.contains("matches") && reply.body["matches"].is_array();
+            if (ok) {
+                for (const json& entry : reply.body["matches"]) {
+                    MatchListing match;
+                    ok = ok && entry.is_object() && Read(entry, "id", match.networkId) &&
+                         Read(entry, "name", match.name) && Read(entry, "size", match.size) &&
+                         Read(entry, "nodes", match.currentSize);
+                    matches.push_back(std::move(match));
+                }
+            }
+            if (!ok) matches.clear();
+            return [reply, ok, matches = std::move(matches), done] {
+                if (!ok) LogFailure("list", reply);
+                if (done) done(ok, matches);
+            };
+        },
+        [done] {
+            if (done) done(false, {});
+        });
+}
+
+void MatchmakerClient::CreateMatch(const std::string& name, int size, bool advertise,
+                                   const std::string& hostAddress, int hostPort,
+                                   MatchCallback done) {
+    const json body{{"name", name},
+                    {"size", size},
+                    {"advertise", advertise},
+                    {"hostAddress", hostAddress},
+                    {"hostPort", hostPort}};
+    const Request request{"POST", "/matches", {}, body.dump(), {}};
+    Send(
+        [this, request, hostAddress, hostPort,
+         done](httplib::Client& http) -> std::function<void()> {
+            const Reply reply = Call(http, request);
+            MatchInfo match{0, 0, hostAddress, hostPort, true};
+            std::string token;
+            const bool ok = reply.ok && Read(reply.body, "id", match.networkId) &&
+                            Read(reply.body, "nodeId", match.nodeId) &&
+                            Read(reply.body, "token", token);
+            return [this, reply, ok, match, token, done] {
+                if (ok) {
+                    m_match = match;
+                    m_strToken = token;
+                    m_nextRefresh = std::chrono::steady_clock::now() + m_refreshInterval;
+                    Log::Debug(">> Matchmaker: created match {}", match.networkId);
+                } else {
+                    LogFailure("create", reply);
+                }
+                if (done) done(ok, ok ? match : MatchInfo{});
+            };
+        },
+        [done] {
+            if (done) done(false, {});
+        });
+}
+
+void MatchmakerClient::JoinMatch(std::uint64_t networkId, MatchCallback done) {
+    const Request request{"POST", fmt::format("/matches/{}/nodes", networkId), {}, "{}", {}};
+    Send(
+        [this, request, networkId, done](httplib::Client& http) -> std::function<void()> {
+            const Reply reply = Call(http, request);
+            MatchInfo match{networkId, 0, {}, 0, false};
+            std::string token;
+            const bool ok = reply.ok && Read(reply.body, "nodeId", match.nodeId) &&
+                            Read(reply.body, "token", token) &&
+                            Read(reply.body, "hostAddress", match.hostAddress) &&
+                            Read(reply.body, "hostPort", match.hostPort);
+            return [this, reply, ok, match, token, done] {
+                if (ok) {
+                    m_match = match;
+                    m_strToken = token;
+                    Log::Debug(">> Matchmaker: joined match {}", match.networkId);
+                } else {
+                    LogFailure("join", reply);
+                }
+                if (done) done(ok, ok ? match : MatchInfo{});
+            };
+        },
+        [done] {
+            if (done) done(false, {});
+        });
+}
+
+void MatchmakerClient::SendOnMatch(std::string method, std::string path, std::string body,
+                                   DoneCallback done, std::function<void()> onSuccess) {
+    auto refused = [done] {
+        if (done) done(false);
+    };
+    if (!m_match) {
+        Send(nullptr, refused);
+        return;
+    }
+    const Request request{std::move(method),
+                          fmt::format("/matches/{}{}", m_match->networkId, path),
+                          {},
+                          std::move(body),
+                          m_strToken};
+    const std::uint64_t networkId = m_match->networkId;
+    Send(
+        [this, request, networkId, done,
+         onSuccess](httplib::Client& http) -> std::function<void()> {
+            const Reply reply = Call(http, request);
+            return [this, request, reply, networkId, done, onSuccess] {
+                if (!reply.ok) LogFailure(request.method + " " + request.path, reply);
+                // The match may have been left or replaced while the request was on its way.
+                if (reply.ok && onSuccess && m_match && m_match->networkId == networkId)
+                    onSuccess();
+                if (done) done(reply.ok);
+            };
+        },
+        refused);
+}
+
+void MatchmakerClient::DropConnection(DoneCallback done) {
+    const std::string path = m_match ? fmt::format("/nodes/{}", m_match->nodeId) : "";
+    SendOnMatch("DELETE", path, {}, std::move(done), [this] {
+        m_match.reset();
+        m_strToken.clear();
+    });
+}
+
+void MatchmakerClient::SetMatchListed(bool listed, DoneCallback done) {
+    SendOnMatch("PUT", "/listed", json{{"listed", listed}}.dump(), std::move(done), nullptr);
+}
+
+void MatchmakerClient::RefreshMatch(DoneCallback done) {
+    m_nextRefresh = std::chrono::steady_clock::now() + m_refreshInterval;
+    SendOnMatch("POST", "/refresh", "{}", std::move(done), nullptr);
+}
+
+void MatchmakerClient::DestroyMatch(DoneCallback done) {
+    SendOnMatch("DELETE", "", {}, std::move(done), [this] {
+        m_match.reset();
+        m_strToken.clear();
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "MatchDeployment.h"
+
+#include <unistd.h>
+
+namespace server_tests {
+
+namespace {
+
+constexpr const char* kRedisServer = "/usr/bin/redis-server";
+
+}  // namespace
+
+MatchDeployment::MatchDeployment(StoreKind kind, int expireSeconds) {
+    std::vector<std::string> args{TEKKO_SERVER_PATH, "--expire-seconds",
+                                  std::to_string(expireSeconds), "--threads", "4"};
+    int nServers = 1;
+    if (kind == StoreKind::Redis) {
+        if (access(kRedisServer, X_OK) != 0) {
+            m_strProblem = std::string(kRedisServer) + " is not installed (scripts/setup.sh)";
+            return;
+        }
+        const int redisPort = testing_support::FreeLoopbackPort();
+        m_redis = std::make_unique<testing_support::ChildProcess>(
+            std::vector<std::string>{kRedisServer, "--port", std::to_string(redisPort), "--bind",
+                                     "127.0.0.1", "--save", "", "--appendonly", "no"},
+            std::vector<std::string>{});
+        if (!testing_support::Eventually([&] { return testing_support::PortAnswers(redisPort); },
+                                         5.0)) {
+            m_strProblem = "redis-server did not start";
+            return;
+        }
+        args.insert(args.end(), {"--redis", "127.0.0.1:" + std::to_string(redisPort)});
+        nServers = 2;
+    }
+    for (int i = 0; i < nServers; ++i) {
+        if (!Start(args, testing_support::FreeLoopbackPort())) return;
+    }
+    m_bReady = true;
+}
+
+bool MatchDeployment::Start(std::vector<std::string> args, int port) {
+    args.insert(args.end(), {"--port", std::to_string(port)});
+    m_servers.push_back(std::make_unique<testing_support::ChildProcess>(args, std::vector<std::string>{}));
+    m_ports.push_back(port);
+    if (!testing_support::Eventually([&] { return Call(port, "GET", "/health").status == 200; },
+                                     5.0)) {
+        m_strProblem = "tekko-server did not answer on port " + std::to_string(port);
+        return false;
+    }
+    return true;
+}
+
+std::vector<testing_support::ChildProcess*> MatchDeployment::Servers() {
+    std::vector<testing_support::ChildProcess*> servers;
+    for (const auto& server : m_servers) servers.push_back(server.get());
+    return servers;
+}
+
+Answer Call(int port, const std::string& method, const std::string& path, const std::string& body,
+            const std::string& token) {
+    httplib::Client http("127.0.0.1", port);
+    http.set_connection_timeout(std::chrono::seconds(2));
+    http.set_read_timeout(std::chrono::seconds(5));
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    const char* kType = "application/json";
+    httplib::Result result = method == "GET"      ? http.Get(path, headers)
+                             : method == "POST"   ? http.Post(path, headers, body, kType)
+                             : method == "PUT"    ? http.Put(path, headers, body, kType)
+                             : method == "PATCH"  ? http.Patch(path, headers, body, kType)
+                             : method == "DELETE" ? http.Delete(path, headers, body, kType)
+                                                  : http.Options(path, headers);
+    Answer answer;
+    if (!result) return answer;
+    answer.status = result->status;
+    answer.body = nlohmann::json::parse(result->body, nullptr, false);
+    if (answer.body.is_discarded()) answer.body = nullptr;
+    return answer;
+}
+
+}  // namespace server_tests
