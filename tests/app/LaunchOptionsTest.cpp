@@ -15,8 +15,9 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
     EXPECT_TRUE(ParseLaunchOptions({"--level", "5", "--autoplay"}, error)->autoplay);
     EXPECT_TRUE(ParseLaunchOptions({"--weekly", "--autoplay"}, error)->autoplay);
     EXPECT_EQ(ParseLaunchOptions({"--panel", "characters"}, error)->panel, "characters");
-    EXPECT_EQ(ParseLaunchOptions({"--matchmaker", "http://games.example:80/"}, error)->matchmakerUrl,
-              "http://games.example:80/");
+    EXPECT_EQ(
+        ParseLaunchOptions({"--matchmaker", "http://games.example:80/"}, error)->matchmakerUrl,
+        "http://games.example:80/");
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--frames"}, "--frames needs a value"},
@@ -33,7 +34,8 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
         {{"--autoplay"}, "--autoplay needs --level N or --weekly"},
         {{"--panel", "shop"},
          "--panel takes level, characters, options, weekly, stars or quests, not 'shop'"},
-        {{"--matchmaker", "127.0.0.1:7780"}, "--matchmaker: the matchmaker URL starts with http://"},
+        {{"--matchmaker", "127.0.0.1:7780"},
+         "--matchmaker: the matchmaker URL starts with http://"},
         {{"--matchmaker", "http://host:99999"}, "no port from 1 to 65535"},
         {{"--matchmaker", "http://a b"}, "has no host name or address"},
     };

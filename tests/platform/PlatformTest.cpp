@@ -228,3 +228,18 @@ TEST(PlatformConfig, AMalformedFileChangesNothing) {
     EXPECT_FALSE(config.videoFill);
     EXPECT_TRUE(log.Contains("is not a JSON object"));
 }
+
+TEST(PlatformConfig, TheMatchmakerUrlIsTakenOnlyWhenItIsOne) {
+    testing_support::HeadlessGame game;
+    const std::string file = game.DataPath() + "/platform.json";
+    PlatformConfig config;
+    EXPECT_EQ(config.matchmakerUrl, "http://127.0.0.1:7780");
+    std::ofstream(file) << R"({"matchmakerUrl": "http://races.example:8080"})";
+    config.LoadFile(file);
+    EXPECT_EQ(config.matchmakerUrl, "http://races.example:8080");
+    std::ofstream(file) << R"({"matchmakerUrl": "races.example"})";
+    engine::LogCapture log;
+    config.LoadFile(file);
+    EXPECT_EQ(config.matchmakerUrl, "http://races.example:8080");
+    EXPECT_TRUE(log.Contains("starts with http://"));
+}

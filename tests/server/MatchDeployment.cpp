@@ -40,7 +40,8 @@ MatchDeployment::MatchDeployment(StoreKind kind, int expireSeconds) {
 
 bool MatchDeployment::Start(std::vector<std::string> args, int port) {
     args.insert(args.end(), {"--port", std::to_string(port)});
-    m_servers.push_back(std::make_unique<testing_support::ChildProcess>(args, std::vector<std::string>{}));
+    m_servers.push_back(
+        std::make_unique<testing_support::ChildProcess>(args, std::vector<std::string>{}));
     m_ports.push_back(port);
     if (!testing_support::Eventually([&] { return Call(port, "GET", "/health").status == 200; },
                                      5.0)) {

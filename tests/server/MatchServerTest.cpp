@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/wait.h>
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "MatchDeployment.h"
@@ -44,8 +47,11 @@ class MatchServerTest : public ::testing::TestWithParam<StoreKind> {
     int Other() const { return m_deployment->OtherPort(); }
 
     Match Create(int size = 2, const std::string& name = kRoom) {
-        const json body{{"name", name}, {"size", size}, {"advertise", true},
-                        {"hostAddress", "10.0.0.7"}, {"hostPort", 7777}};
+        const json body{{"name", name},
+                        {"size", size},
+                        {"advertise", true},
+                        {"hostAddress", "10.0.0.7"},
+                        {"hostPort", 7777}};
         const Answer answer = Call(Entry(), "POST", "/matches", body.dump());
         EXPECT_EQ(answer.status, 201) << answer.body;
         if (answer.status != 201) return {};
@@ -61,8 +67,8 @@ class MatchServerTest : public ::testing::TestWithParam<StoreKind> {
     }
     // The ids listed under the name, through the other server.
     std::vector<std::uint64_t> Listed(const std::string& name = kRoom, int port = 0) {
-        const Answer answer = Call(port != 0 ? port : Other(), "GET",
-                                   "/matches?name=" + name + "&page=0&size=3");
+        const Answer answer =
+            Call(port != 0 ? port : Other(), "GET", "/matches?name=" + name + "&page=0&size=3");
         EXPECT_EQ(answer.status, 200) << answer.body;
         std::vector<std::uint64_t> ids;
         if (answer.status == 200) {
@@ -78,7 +84,8 @@ TEST_P(MatchServerTest, CreatedMatchIsListedAndJoinedUntilFull) {
     const Match host = Create();
     ASSERT_NE(host.id, 0u);
     EXPECT_EQ(host.token.size(), 64u);
-    const Answer list = Call(Other(), "GET", std::string("/matches?name=") + kRoom + "&page=0&size=3");
+    const Answer list =
+        Call(Other(), "GET", std::string("/matches?name=") + kRoom + "&page=0&size=3");
     ASSERT_EQ(list.status, 200);
     ASSERT_EQ(list.body["matches"].size(), 1u);
     EXPECT_EQ(list.body["matches"][0],
@@ -97,7 +104,8 @@ TEST_P(MatchServerTest, ListPagesThroughTheOpenMatchesOldestFirst) {
     std::vector<std::uint64_t> ids;
     for (int i = 0; i < 4; ++i) ids.push_back(Create().id);
     EXPECT_EQ(Listed(), std::vector<std::uint64_t>(ids.begin(), ids.begin() + 3));
-    const Answer second = Call(Other(), "GET", std::string("/matches?name=") + kRoom + "&page=1&size=3");
+    const Answer second =
+        Call(Other(), "GET", std::string("/matches?name=") + kRoom + "&page=1&size=3");
     ASSERT_EQ(second.body["matches"].size(), 1u);
     EXPECT_EQ(second.body["matches"][0]["id"], ids[3]);
 }
@@ -128,17 +136,21 @@ TEST_P(MatchServerTest, DroppedNodeFreesItsPlace) {
 
     // A joiner leaves with its own token, the host removes the other with its own.
     EXPECT_EQ(Call(Entry(), "DELETE", MatchPath(host.id, "/nodes/" + std::to_string(first.node)),
-                   {}, first.token).status,
+                   {}, first.token)
+                  .status,
               200);
     EXPECT_EQ(Listed(), std::vector<std::uint64_t>{host.id});
     EXPECT_EQ(Call(Other(), "DELETE", MatchPath(host.id, "/nodes/" + std::to_string(second.node)),
-                   {}, host.token).status,
+                   {}, host.token)
+                  .status,
               200);
     EXPECT_EQ(Call(Other(), "DELETE", MatchPath(host.id, "/nodes/" + std::to_string(second.node)),
-                   {}, host.token).status,
+                   {}, host.token)
+                  .status,
               404);
-    EXPECT_EQ(Call(Entry(), "DELETE", MatchPath(host.id, "/nodes/" + std::to_string(host.node)),
-                   {}, host.token).status,
+    EXPECT_EQ(Call(Entry(), "DELETE", MatchPath(host.id, "/nodes/" + std::to_string(host.node)), {},
+                   host.token)
+                  .status,
               409)
         << "the host leaves by destroying its match";
     Join(host.id);
@@ -148,9 +160,10 @@ TEST_P(MatchServerTest, DroppedNodeFreesItsPlace) {
 
 TEST_P(MatchServerTest, UnlistedMatchIsHiddenAndCannotBeJoined) {
     const Match host = Create();
-    EXPECT_EQ(Call(Entry(), "PUT", MatchPath(host.id, "/listed"), R"({"listed": false})", host.token)
-                  .status,
-              200);
+    EXPECT_EQ(
+        Call(Entry(), "PUT", MatchPath(host.id, "/listed"), R"({"listed": false})", host.token)
+            .status,
+        200);
     EXPECT_TRUE(Listed().empty());
     Join(host.id, 404);
     EXPECT_EQ(Call(Other(), "PUT", MatchPath(host.id, "/listed"), R"({"listed": true})", host.token)
@@ -213,8 +226,9 @@ TEST_P(MatchServerTest, MatchExpiresUnlessItsHostRefreshesIt) {
         [&] {
             if (std::chrono::steady_clock::now() - lastRefresh > std::chrono::milliseconds(250)) {
                 lastRefresh = std::chrono::steady_clock::now();
-                EXPECT_EQ(Call(Other(), "POST", MatchPath(kept.id, "/refresh"), {}, kept.token).status,
-                          200);
+                EXPECT_EQ(
+                    Call(Other(), "POST", MatchPath(kept.id, "/refresh"), {}, kept.token).status,
+                    200);
             }
             return Listed() == std::vector<std::uint64_t>{kept.id};
         },
@@ -269,13 +283,15 @@ TEST_P(MatchServerTest, BadRequestsGetAJsonErrorAndTheServerGoesOn) {
              Case{"PATCH", "/matches", "{}", 404},
              Case{"OPTIONS", match, "", 404},
          }) {
-        SCOPED_TRACE(std::string(c.method) + " " + c.path.substr(0, 60) + " " + c.body.substr(0, 60));
+        SCOPED_TRACE(std::string(c.method) + " " + c.path.substr(0, 60) + " " +
+                     c.body.substr(0, 60));
         const Answer answer = Call(Entry(), c.method, c.path, c.body);
         EXPECT_EQ(answer.status, c.status);
         EXPECT_TRUE(answer.body.is_object() && answer.body["error"].is_string()) << answer.body;
     }
     EXPECT_EQ(Call(Entry(), "GET", "/health").status, 200);
-    EXPECT_EQ(Listed(kRoom, Entry()), std::vector<std::uint64_t>{host.id}) << "nothing stored was lost";
+    EXPECT_EQ(Listed(kRoom, Entry()), std::vector<std::uint64_t>{host.id})
+        << "nothing stored was lost";
 }
 
 TEST_P(MatchServerTest, StopsCleanlyOnTheStopSignals) {
@@ -294,5 +310,36 @@ INSTANTIATE_TEST_SUITE_P(Stores, MatchServerTest,
                          [](const auto& info) {
                              return info.param == StoreKind::Embedded ? "Embedded" : "Redis";
                          });
+
+// What the server writes to its file holds no token, only what it was hashed to.
+TEST(MatchDatabaseFile, KeepsNoToken) {
+    const std::string file = ::testing::TempDir() + "tekko-server-tokens.sqlite";
+    std::filesystem::remove(file);
+    const int port = testing_support::FreeLoopbackPort();
+    std::string token;
+    {
+        testing_support::ChildProcess server(
+            {TEKKO_SERVER_PATH, "--port", std::to_string(port), "--db", file}, {});
+        ASSERT_TRUE(testing_support::Eventually(
+            [&] { return Call(port, "GET", "/health").status == 200; }, 5.0));
+        const Answer created =
+            Call(port, "POST", "/matches",
+                 R"({"name": "TekkoV6L1", "size": 2, "hostAddress": "h", "hostPort": 1})");
+        ASSERT_EQ(created.status, 201);
+        token = created.body["token"];
+        const Answer joined =
+            Call(port, "POST",
+                 "/matches/" + std::to_string(created.body["id"].get<std::uint64_t>()) + "/nodes");
+        ASSERT_EQ(joined.status, 200);
+        EXPECT_NE(joined.body["token"], token);
+        kill(server.Pid(), SIGTERM);
+        ASSERT_TRUE(server.Wait(5.0));
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(token), std::string::npos);
+    std::filesystem::remove(file);
+}
 
 }  // namespace

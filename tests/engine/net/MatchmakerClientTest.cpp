@@ -35,10 +35,10 @@ class MatchmakerClientTest : public ::testing::Test {
   protected:
     void SetUp() override {
         m_nPort = testing_support::FreeLoopbackPort();
-        m_server.emplace(std::vector<std::string>{TEKKO_SERVER_PATH, "--port",
-                                                  std::to_string(m_nPort), "--expire-seconds",
-                                                  "1", "--threads", "2"},
-                         std::vector<std::string>{});
+        m_server.emplace(
+            std::vector<std::string>{TEKKO_SERVER_PATH, "--port", std::to_string(m_nPort),
+                                     "--expire-seconds", "1", "--threads", "2"},
+            std::vector<std::string>{});
         ASSERT_TRUE(testing_support::Eventually(
             [&] { return testing_support::PortAnswers(m_nPort); }, 5.0));
         m_engine.AddSystem(m_host);
