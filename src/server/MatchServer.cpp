@@ -117,6 +117,8 @@ MatchServer::MatchServer(MatchStore& store, int expireSeconds, int threads)
     : m_store(store), m_nExpireSeconds(expireSeconds) {
     m_http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     m_http.set_payload_max_length(kMaxBodyBytes);
+    // Answers are small and each one ends an exchange: waiting to fill a packet only delays.
+    m_http.set_tcp_nodelay(true);
     m_http.set_read_timeout(5);
     m_http.set_write_timeout(5);
     // Errors httplib answers itself (unknown paths, oversize bodies) get the same JSON shape

@@ -30,13 +30,17 @@ std::string Text(sqlite3_stmt* statement, int column) {
     return text != nullptr ? text : "";
 }
 
-// One prepared statement, finalized with its scope.
-class Statement {
+}  // namespace
+
+// One use of a prepared statement: reset, with its values cleared, at the end of its scope.
+class SqliteMatchStore::Statement {
   public:
-    Statement(sqlite3* db, const char* sql) {
-        m_nRc = sqlite3_prepare_v2(db, sql, -1, &m_p, nullptr);
+    Statement(sqlite3_stmt* statement, int rc) : m_p(statement), m_nRc(rc) {}
+    ~Statement() {
+        if (m_p == nullptr) return;
+        sqlite3_reset(m_p);
+        sqlite3_clear_bindings(m_p);
     }
-    ~Statement() { sqlite3_finalize(m_p); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -65,6 +69,8 @@ class Statement {
     sqlite3_stmt* m_p = nullptr;
     int m_nRc = SQLITE_OK;
 };
+
+namespace {
 
 // Keeps an immediate transaction open for its scope; rolled back unless committed.
 class Transaction {
@@ -114,7 +120,21 @@ SqliteMatchStore::SqliteMatchStore(sqlite3* db, std::string path, std::chrono::m
     : m_db(db), m_strPath(std::move(path)), m_expiry(expiry) {}
 
 SqliteMatchStore::~SqliteMatchStore() {
+    for (const auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+SqliteMatchStore::Statement SqliteMatchStore::Prepare(const char* sql) {
+    sqlite3_stmt*& statement = m_statements[sql];
+    if (statement != nullptr) return {statement, SQLITE_OK};
+    const int rc =
+        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        m_statements.erase(sql);
+        return {nullptr, rc};
+    }
+    return {statement, SQLITE_OK};
 }
 
 std::int64_t SqliteMatchStore::Now() const {
@@ -132,13 +152,13 @@ void SqliteMatchStore::LogFailure(const char* what) const {
 StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
     const std::lock_guard lock(m_mutex);
     // Expired matches go when new ones come, which bounds the table by the busiest minute.
-    Statement purge(m_db, "DELETE FROM matches WHERE expires <= ?");
+    Statement purge = Prepare("DELETE FROM matches WHERE expires <= ?");
     purge.Bind(1, Now()).Step();
     Transaction transaction(m_db);
-    Statement insert(m_db,
-                     "INSERT INTO matches (id, name, size, listed, host_address, host_port,"
-                     " host_node, host_token, nodes, created, expires)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
+    Statement insert = Prepare(
+        "INSERT INTO matches (id, name, size, listed, host_address, host_port,"
+        " host_node, host_token, nodes, created, expires)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
     insert.Bind(1, AsColumn(match.id))
         .Bind(2, match.name)
         .Bind(3, match.size)
@@ -150,7 +170,7 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
         .Bind(9, Now())
         .Bind(10, ExpiresAt())
         .Step();
-    Statement node(m_db, "INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
+    Statement node = Prepare("INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
     node.Bind(1, AsColumn(match.id))
         .Bind(2, AsColumn(match.hostNode))
         .Bind(3, match.hostTokenHash)
@@ -165,10 +185,10 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
 std::optional<std::vector<MatchSummary>> SqliteMatchStore::List(const std::string& name, int page,
                                                                 int pageSize) {
     const std::lock_guard lock(m_mutex);
-    Statement select(m_db,
-                     "SELECT id, size, nodes FROM matches"
-                     " WHERE name = ? AND listed = 1 AND nodes < size AND expires > ?"
-                     " ORDER BY created, id LIMIT ? OFFSET ?");
+    Statement select = Prepare(
+        "SELECT id, size, nodes FROM matches"
+        " WHERE name = ? AND listed = 1 AND nodes < size AND expires > ?"
+        " ORDER BY created, id LIMIT ? OFFSET ?");
     select.Bind(1, name).Bind(2, Now()).Bind(3, pageSize).Bind(4, std::int64_t{page} * pageSize);
     std::vector<MatchSummary> matches;
     while (select.Step()) {
@@ -188,9 +208,9 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
     const std::lock_guard lock(m_mutex);
     JoinResult result;
     Transaction transaction(m_db);
-    Statement select(m_db,
-                     "SELECT size, nodes, host_address, host_port FROM matches"
-                     " WHERE id = ? AND listed = 1 AND expires > ?");
+    Statement select = Prepare(
+        "SELECT size, nodes, host_address, host_port FROM matches"
+        " WHERE id = ? AND listed = 1 AND expires > ?");
     select.Bind(1, AsColumn(id)).Bind(2, Now());
     if (!transaction.Open() || !select.Step()) {
         if (!transaction.Open() || !select.Ok()) {
@@ -206,9 +226,9 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
     }
     result.hostAddress = Text(select.Get(), 2);
     result.hostPort = sqlite3_column_int(select.Get(), 3);
-    Statement insert(m_db, "INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
+    Statement insert = Prepare("INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
     insert.Bind(1, AsColumn(id)).Bind(2, AsColumn(node)).Bind(3, tokenHash).Step();
-    Statement count(m_db, "UPDATE matches SET nodes = nodes + 1 WHERE id = ?");
+    Statement count = Prepare("UPDATE matches SET nodes = nodes + 1 WHERE id = ?");
     count.Bind(1, AsColumn(id)).Step();
     if (!insert.Ok() || !count.Ok() || !transaction.Commit()) {
         LogFailure("join");
@@ -221,10 +241,10 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
 MatchAccess SqliteMatchStore::Access(std::uint64_t id, std::uint64_t node) {
     const std::lock_guard lock(m_mutex);
     MatchAccess access;
-    Statement select(m_db,
-                     "SELECT m.host_node, m.host_token, n.token FROM matches m"
-                     " LEFT JOIN nodes n ON n.match_id = m.id AND n.node_id = ?"
-                     " WHERE m.id = ? AND m.expires > ?");
+    Statement select = Prepare(
+        "SELECT m.host_node, m.host_token, n.token FROM matches m"
+        " LEFT JOIN nodes n ON n.match_id = m.id AND n.node_id = ?"
+        " WHERE m.id = ? AND m.expires > ?");
     select.Bind(1, AsColumn(node)).Bind(2, AsColumn(id)).Bind(3, Now());
     if (!select.Step()) {
         if (!select.Ok()) {
@@ -244,7 +264,7 @@ MatchAccess SqliteMatchStore::Access(std::uint64_t id, std::uint64_t node) {
 
 StoreStatus SqliteMatchStore::Change(const char* sql, std::uint64_t id,
                                      std::optional<std::int64_t> value) {
-    Statement statement(m_db, sql);
+    Statement statement = Prepare(sql);
     statement.Bind(1, AsColumn(id)).Bind(2, Now());
     if (value) statement.Bind(3, *value);
     statement.Step();

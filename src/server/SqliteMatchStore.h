@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/MatchStore.h"
 
@@ -39,6 +40,10 @@ class SqliteMatchStore final : public MatchStore {
 
   private:
     SqliteMatchStore(sqlite3* db, std::string path, std::chrono::milliseconds expiry);
+    class Statement;
+
+    // The statement of that text (a literal of ours), prepared on its first use and kept.
+    Statement Prepare(const char* sql);
     std::int64_t Now() const;
     std::int64_t ExpiresAt() const { return Now() + m_expiry.count(); }
     // Runs a statement that changes rows, bound to the match id (and the optional value):
@@ -50,6 +55,7 @@ class SqliteMatchStore final : public MatchStore {
     std::string m_strPath;
     std::chrono::milliseconds m_expiry;
     std::mutex m_mutex;
+    std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 
 }  // namespace server

@@ -113,6 +113,7 @@ void MatchmakerClient::Work(MatchmakerEndpoint endpoint) {
     http.set_read_timeout(std::chrono::seconds(5));
     http.set_write_timeout(std::chrono::seconds(5));
     http.set_keep_alive(true);
+    http.set_tcp_nodelay(true);
     std::unique_lock lock(m_mutex);
     m_pHttp = &http;
     while (true) {
