@@ -6,7 +6,7 @@
 // per second and latency percentiles, with Redis as a ratio of the embedded store. Refused
 // calls are the load's own races (a join that lost the last place, a drop from a match its
 // host had already destroyed), not errors of the server.
-// Run: bench_matchmaking_load [SECONDS]  (default 3 per set-up). It starts its own servers and
+// Run: bench_matchmaking_load [--seconds S]  (default 3 per set-up). It starts its own servers and
 // redis-server on free loopback ports and stops them.
 #include <httplib.h>
 #include <unistd.h>
@@ -236,10 +236,17 @@ struct Deployment {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double fSeconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-    if (fSeconds <= 0 || fSeconds > 60) {
-        std::fprintf(stderr, "bench_matchmaking_load: SECONDS is from 0 to 60\n");
-        return 2;
+    double fSeconds = 3.0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        // scripts/bench.sh hands every program its Google Benchmark filter; this one has no
+        // cases to filter.
+        if (arg.starts_with("--benchmark_")) continue;
+        fSeconds = arg == "--seconds" && i + 1 < argc ? std::atof(argv[++i]) : 0.0;
+        if (fSeconds <= 0 || fSeconds > 60) {
+            std::fprintf(stderr, "usage: bench_matchmaking_load [--seconds S]  (S from 0 to 60)\n");
+            return 2;
+        }
     }
     if (access(kRedisServer, X_OK) != 0) {
         std::fprintf(stderr, "bench_matchmaking_load: %s is not installed (scripts/setup.sh)\n",

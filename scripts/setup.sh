@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
   libpugixml-dev libsqlite3-dev libssl-dev libfmt-dev
-  libenet-dev libcpp-httplib-dev nlohmann-json3-dev
+  libenet-dev libcpp-httplib-dev nlohmann-json3-dev redis-server libhiredis-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev
   vorbis-tools
   clang libclang-rt-14-dev
