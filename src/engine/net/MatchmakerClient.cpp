@@ -197,51 +197,39 @@ void MatchmakerClient::CreateMatch(const std::string& name, int size, bool adver
                     {"advertise", advertise},
                     {"hostAddress", hostAddress},
                     {"hostPort", hostPort}};
-    const Request request{"POST", "/matches", {}, body.dump(), {}};
+    SendForMatch("/matches", body.dump(), MatchInfo{0, 0, hostAddress, hostPort, true},
+                 std::move(done));
+}
+
+void MatchmakerClient::JoinMatch(std::uint64_t networkId, MatchCallback done) {
+    SendForMatch(fmt::format("/matches/{}/nodes", networkId), "{}",
+                 MatchInfo{networkId, 0, {}, 0, false}, std::move(done));
+}
+
+void MatchmakerClient::SendForMatch(std::string path, std::string body, MatchInfo known,
+                                    MatchCallback done) {
+    const Request request{"POST", std::move(path), {}, std::move(body), {}};
     Send(
-        [this, request, hostAddress, hostPort,
-         done](httplib::Client& http) -> std::function<void()> {
+        [this, request, known, done](httplib::Client& http) -> std::function<void()> {
             const Reply reply = Call(http, request);
-            MatchInfo match{0, 0, hostAddress, hostPort, true};
+            MatchInfo match = known;
             std::string token;
+            // The host knows its own address; a joiner learns it from the answer.
             const bool ok = reply.ok && Read(reply.body, "id", match.networkId) &&
                             Read(reply.body, "nodeId", match.nodeId) &&
-                            Read(reply.body, "token", token);
+                            Read(reply.body, "token", token) &&
+                            (match.isHost || (Read(reply.body, "hostAddress", match.hostAddress) &&
+                                              Read(reply.body, "hostPort", match.hostPort)));
             return [this, reply, ok, match, token, done] {
+                const char* what = match.isHost ? "create" : "join";
                 if (ok) {
                     m_match = match;
                     m_strToken = token;
                     m_nextRefresh = std::chrono::steady_clock::now() + m_refreshInterval;
-                    Log::Debug(">> Matchmaker: created match {}", match.networkId);
+                    Log::Debug(">> Matchmaker: {} match {}", match.isHost ? "created" : "joined",
+                               match.networkId);
                 } else {
-                    LogFailure("create", reply);
-                }
-                if (done) done(ok, ok ? match : MatchInfo{});
-            };
-        },
-        [done] {
-            if (done) done(false, {});
-        });
-}
-
-void MatchmakerClient::JoinMatch(std::uint64_t networkId, MatchCallback done) {
-    const Request request{"POST", fmt::format("/matches/{}/nodes", networkId), {}, "{}", {}};
-    Send(
-        [this, request, networkId, done](httplib::Client& http) -> std::function<void()> {
-            const Reply reply = Call(http, request);
-            MatchInfo match{networkId, 0, {}, 0, false};
-            std::string token;
-            const bool ok = reply.ok && Read(reply.body, "nodeId", match.nodeId) &&
-                            Read(reply.body, "token", token) &&
-                            Read(reply.body, "hostAddress", match.hostAddress) &&
-                            Read(reply.body, "hostPort", match.hostPort);
-            return [this, reply, ok, match, token, done] {
-                if (ok) {
-                    m_match = match;
-                    m_strToken = token;
-                    Log::Debug(">> Matchmaker: joined match {}", match.networkId);
-                } else {
-                    LogFailure("join", reply);
+                    LogFailure(what, reply);
                 }
                 if (done) done(ok, ok ? match : MatchInfo{});
             };

@@ -90,6 +90,8 @@ class MatchmakerClient final : public EngineSystem {
     // Queues the job, or (without one, or when not running) the refusal for the next frame.
     void Send(Job job, std::function<void()> refused);
     void Work(MatchmakerEndpoint endpoint);
+    // A create or a join: the answer makes the match this peer's, over what is known of it.
+    void SendForMatch(std::string path, std::string body, MatchInfo known, MatchCallback done);
     // A request about the current match, made with its token.
     void SendOnMatch(std::string method, std::string path, std::string body, DoneCallback done,
                      std::function<void()> onSuccess);
