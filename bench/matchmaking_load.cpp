@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -236,6 +237,9 @@ struct Deployment {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Output cut short (piped into head) must not end the program before it stops its
+    // servers.
+    std::signal(SIGPIPE, SIG_IGN);
     double fSeconds = 3.0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

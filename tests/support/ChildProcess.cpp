@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,8 +32,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args,
     envp.push_back(nullptr);
     int fds[2];
     if (pipe(fds) != 0) return;
+    const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
+        // A test program that dies before it could stop its servers takes them with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);

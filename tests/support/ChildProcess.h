@@ -1,7 +1,8 @@
 // A program started for a test, to be stopped or watched while it runs: its standard input
 // is a pipe that stays open until closed, its output is dropped, the variables given are
 // added to its environment, and it starts with the stop signals doing what they do by
-// default, whatever the test runner set.
+// default, whatever the test runner set. It is killed if the thread that started it ends
+// first (when the test program dies, say).
 #pragma once
 
 #include <sys/types.h>

@@ -89,9 +89,10 @@ class MatchmakerClientTest : public ::testing::Test {
 
     int m_nPort = 0;
     std::optional<testing_support::ChildProcess> m_server;
-    engine::Engine m_engine;
+    // The clients outlive the engine, which still calls on its systems as it goes.
     MatchmakerClient m_host;
     MatchmakerClient m_guest;
+    engine::Engine m_engine;
 };
 
 TEST_F(MatchmakerClientTest, HostCreatesGuestFindsAndJoinsAnswersComeOnTheMainThreadInFrames) {
@@ -173,7 +174,7 @@ TEST_F(MatchmakerClientTest, RefusalsAndFailuresAnswerFalse) {
     nowhere.Start({"127.0.0.1", testing_support::FreeLoopbackPort()});
     Received<std::vector<MatchListing>> listed;
     nowhere.ListMatches(0, 3, kRoom, Into(listed));
-    ASSERT_TRUE(FramesUntil(listed));
+    EXPECT_TRUE(FramesUntil(listed));
     EXPECT_FALSE(listed.bSuccess);
     m_engine.RemoveSystem(nowhere);
 }
