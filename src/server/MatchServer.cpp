@@ -120,6 +120,8 @@ MatchServer::MatchServer(MatchStore& store, int expireSeconds, int threads)
     // Answers are small and each one ends an exchange: waiting to fill a packet only delays.
     m_http.set_tcp_nodelay(true);
     m_http.set_read_timeout(5);
+    // Each connection holds a thread while it is open; an idle one lets go soon.
+    m_http.set_keep_alive_timeout(2);
     m_http.set_write_timeout(5);
     // Errors httplib answers itself (unknown paths, oversize bodies) get the same JSON shape
     // as ours.

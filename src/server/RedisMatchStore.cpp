@@ -25,9 +25,18 @@ local function placeInRoom(key, id)
 end
 )lua";
 
+// A room's set lives at least as long as its longest-lived match, and goes some time after
+// the last one: names nobody lists again leave nothing behind.
+const std::string kKeepRoom = R"lua(
+local function keepRoom(name, ttl)
+  local room = 'tekko:room:' .. name
+  if redis.call('PTTL', room) < tonumber(ttl) then redis.call('PEXPIRE', room, ttl) end
+end
+)lua";
+
 // KEYS: match, nodes. ARGV: id, name, size, listed, host address, host port, host node,
 // host token hash, expiry in ms.
-const std::string kCreate = kPlaceInRoom + R"lua(
+const std::string kCreate = kPlaceInRoom + kKeepRoom + R"lua(
 if redis.call('EXISTS', KEYS[1]) == 1 then return 0 end
 local t = redis.call('TIME')
 local created = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
@@ -38,6 +47,7 @@ redis.call('HSET', KEYS[2], ARGV[7], ARGV[8])
 redis.call('PEXPIRE', KEYS[1], ARGV[9])
 redis.call('PEXPIRE', KEYS[2], ARGV[9])
 placeInRoom(KEYS[1], ARGV[1])
+keepRoom(ARGV[2], ARGV[9])
 return 1
 )lua";
 
@@ -113,9 +123,10 @@ return 1
 )lua";
 
 // ARGV: id, expiry in ms.
-const std::string kRefresh = R"lua(
+const std::string kRefresh = kKeepRoom + R"lua(
 if redis.call('PEXPIRE', KEYS[1], ARGV[2]) == 0 then return 0 end
 redis.call('PEXPIRE', KEYS[2], ARGV[2])
+keepRoom(redis.call('HGET', KEYS[1], 'name'), ARGV[2])
 return 1
 )lua";
 

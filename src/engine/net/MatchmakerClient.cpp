@@ -112,7 +112,9 @@ void MatchmakerClient::Work(MatchmakerEndpoint endpoint) {
     http.set_connection_timeout(std::chrono::seconds(2));
     http.set_read_timeout(std::chrono::seconds(5));
     http.set_write_timeout(std::chrono::seconds(5));
-    http.set_keep_alive(true);
+    // A game asks a few times a minute; an idle connection kept open would hold one of the
+    // server's threads for nothing.
+    http.set_keep_alive(false);
     http.set_tcp_nodelay(true);
     std::unique_lock lock(m_mutex);
     m_pHttp = &http;
