@@ -145,8 +145,9 @@ template <class T>
 T Number(const redisReply* reply) {
     T value{};
     if (reply->type == REDIS_REPLY_INTEGER) return static_cast<T>(reply->integer);
-    if (reply->type == REDIS_REPLY_STRING)
+    if (reply->type == REDIS_REPLY_STRING) {
         std::from_chars(reply->str, reply->str + reply->len, value);
+    }
     return value;
 }
 

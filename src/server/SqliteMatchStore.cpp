@@ -50,9 +50,10 @@ class SqliteMatchStore::Statement {
         return *this;
     }
     Statement& Bind(int index, const std::string& value) {
-        if (Ok())
+        if (Ok()) {
             m_nRc = sqlite3_bind_text(m_p, index, value.data(), static_cast<int>(value.size()),
                                       SQLITE_TRANSIENT);
+        }
         return *this;
     }
     // True on a row; false at the end or on failure (then Ok() is false).
@@ -155,6 +156,10 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
     Statement purge = Prepare("DELETE FROM matches WHERE expires <= ?");
     purge.Bind(1, Now()).Step();
     Transaction transaction(m_db);
+    if (!purge.Ok() || !transaction.Open()) {
+        LogFailure("create");
+        return StoreStatus::Failed;
+    }
     Statement insert = Prepare(
         "INSERT INTO matches (id, name, size, listed, host_address, host_port,"
         " host_node, host_token, nodes, created, expires)"
@@ -175,7 +180,7 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
         .Bind(2, AsColumn(match.hostNode))
         .Bind(3, match.hostTokenHash)
         .Step();
-    if (!purge.Ok() || !transaction.Open() || !insert.Ok() || !node.Ok() || !transaction.Commit()) {
+    if (!insert.Ok() || !node.Ok() || !transaction.Commit()) {
         LogFailure("create");
         return StoreStatus::Failed;
     }
@@ -208,12 +213,16 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
     const std::lock_guard lock(m_mutex);
     JoinResult result;
     Transaction transaction(m_db);
+    if (!transaction.Open()) {
+        LogFailure("join");
+        return result;
+    }
     Statement select = Prepare(
         "SELECT size, nodes, host_address, host_port FROM matches"
         " WHERE id = ? AND listed = 1 AND expires > ?");
     select.Bind(1, AsColumn(id)).Bind(2, Now());
-    if (!transaction.Open() || !select.Step()) {
-        if (!transaction.Open() || !select.Ok()) {
+    if (!select.Step()) {
+        if (!select.Ok()) {
             LogFailure("join");
             return result;
         }
@@ -257,8 +266,9 @@ MatchAccess SqliteMatchStore::Access(std::uint64_t id, std::uint64_t node) {
     access.status = StoreStatus::Done;
     access.hostNode = static_cast<std::uint64_t>(sqlite3_column_int64(select.Get(), 0));
     access.hostTokenHash = Text(select.Get(), 1);
-    if (sqlite3_column_type(select.Get(), 2) != SQLITE_NULL)
+    if (sqlite3_column_type(select.Get(), 2) != SQLITE_NULL) {
         access.nodeTokenHash = Text(select.Get(), 2);
+    }
     return access;
 }
 

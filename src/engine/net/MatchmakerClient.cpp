@@ -263,8 +263,9 @@ void MatchmakerClient::SendOnMatch(std::string method, std::string path, std::st
             return [this, request, reply, networkId, done, onSuccess] {
                 if (!reply.ok) LogFailure(request.method + " " + request.path, reply);
                 // The match may have been left or replaced while the request was on its way.
-                if (reply.ok && onSuccess && m_match && m_match->networkId == networkId)
+                if (reply.ok && onSuccess && m_match && m_match->networkId == networkId) {
                     onSuccess();
+                }
                 if (done) done(reply.ok);
             };
         },
