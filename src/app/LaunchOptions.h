@@ -11,17 +11,18 @@ struct LaunchOptions {
     bool help = false;
     int frames = -1;  // -1: run until quit
     std::optional<std::uint32_t> seed;
-    std::string dataPath;       // empty: the user's data folder
-    std::string resourcePath;   // empty: the built-in resources
-    std::string screenshot;     // where to save the last frame as PNG
-    std::string profile;        // a local player of its own; empty: the user's own
-    int level = 0;              // a Level stage to open straight into; 0: the lobby
-    bool weekly = false;        // open straight into this week's weekly stage
-    bool autoplay = false;      // the autopilot plays the chosen stage, as a new player
-    bool quest = false;         // open straight into Quest mode
-    int questStep = 0;          // with quest: the step to play; 0: the stored one
-    std::string panel;          // the lobby panel open at start; empty: none
-    std::string matchmakerUrl;  // the matchmaking service; empty: the platform settings' one
+    std::string dataPath;      // empty: the user's data folder
+    std::string resourcePath;  // empty: the built-in resources
+    std::string screenshot;    // where to save the last frame as PNG
+    std::string profile;       // a local player of its own; empty: the user's own
+    int level = 0;             // a Level stage to open straight into; 0: the lobby
+    bool weekly = false;       // open straight into this week's weekly stage
+    bool autoplay = false;     // the autopilot plays the chosen stage, as a new player
+    bool quest = false;        // open straight into Quest mode
+    int questStep = 0;         // with quest: the step to play; 0: the stored one
+    std::string panel;         // the lobby panel open at start; empty: none
+    // The matchmaking service; empty: the one of the platform settings.
+    std::string matchmakerUrl;
 
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
