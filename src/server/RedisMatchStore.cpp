@@ -38,11 +38,11 @@ end
 // host token hash, expiry in ms.
 const std::string kCreate = kPlaceInRoom + kKeepRoom + R"lua(
 if redis.call('EXISTS', KEYS[1]) == 1 then return 0 end
-local t = redis.call('TIME')
-local created = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+-- A sequence rather than the time: matches made in the same millisecond keep their order.
+local created = redis.call('INCR', 'tekko:sequence')
 redis.call('HSET', KEYS[1], 'name', ARGV[2], 'size', ARGV[3], 'listed', ARGV[4],
   'host_address', ARGV[5], 'host_port', ARGV[6], 'host_node', ARGV[7], 'host_token', ARGV[8],
-  'nodes', 1, 'created', string.format('%d', created))
+  'nodes', 1, 'created', created)
 redis.call('HSET', KEYS[2], ARGV[7], ARGV[8])
 redis.call('PEXPIRE', KEYS[1], ARGV[9])
 redis.call('PEXPIRE', KEYS[2], ARGV[9])

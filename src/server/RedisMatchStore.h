@@ -5,7 +5,8 @@
 // whose host stopped refreshing it, whichever server the host talks to.
 //
 // Keys: tekko:match:<id> (a hash of the match), tekko:nodes:<id> (node id -> token hash) and
-// tekko:room:<name> (the open matches of a name, by creation time).
+// tekko:room:<name> (the open matches of a name, in the order they were made, by the counter
+// tekko:sequence).
 #pragma once
 
 #include <chrono>

@@ -6,14 +6,16 @@ namespace server {
 
 namespace {
 
+// Matches are listed in the order of their rowids, which is the order they were made in:
+// a new row takes a rowid above every row still there.
 constexpr const char* kSchema =
     "PRAGMA foreign_keys = ON;"
     "CREATE TABLE IF NOT EXISTS matches ("
-    " id INTEGER PRIMARY KEY, name TEXT NOT NULL, size INTEGER NOT NULL,"
+    " id INTEGER NOT NULL UNIQUE, name TEXT NOT NULL, size INTEGER NOT NULL,"
     " listed INTEGER NOT NULL, host_address TEXT NOT NULL, host_port INTEGER NOT NULL,"
     " host_node INTEGER NOT NULL, host_token TEXT NOT NULL, nodes INTEGER NOT NULL,"
-    " created INTEGER NOT NULL, expires INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS matches_by_name ON matches (name, created);"
+    " expires INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS matches_by_name ON matches (name);"
     "CREATE INDEX IF NOT EXISTS matches_by_expiry ON matches (expires);"
     "CREATE TABLE IF NOT EXISTS nodes ("
     " match_id INTEGER NOT NULL REFERENCES matches (id) ON DELETE CASCADE,"
@@ -162,8 +164,8 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
     }
     Statement insert = Prepare(
         "INSERT INTO matches (id, name, size, listed, host_address, host_port,"
-        " host_node, host_token, nodes, created, expires)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
+        " host_node, host_token, nodes, expires)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
     insert.Bind(1, AsColumn(match.id))
         .Bind(2, match.name)
         .Bind(3, match.size)
@@ -172,8 +174,7 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
         .Bind(6, match.hostPort)
         .Bind(7, AsColumn(match.hostNode))
         .Bind(8, match.hostTokenHash)
-        .Bind(9, Now())
-        .Bind(10, ExpiresAt())
+        .Bind(9, ExpiresAt())
         .Step();
     Statement node = Prepare("INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
     node.Bind(1, AsColumn(match.id))
@@ -193,7 +194,7 @@ std::optional<std::vector<MatchSummary>> SqliteMatchStore::List(const std::strin
     Statement select = Prepare(
         "SELECT id, size, nodes FROM matches"
         " WHERE name = ? AND listed = 1 AND nodes < size AND expires > ?"
-        " ORDER BY created, id LIMIT ? OFFSET ?");
+        " ORDER BY rowid LIMIT ? OFFSET ?");
     select.Bind(1, name).Bind(2, Now()).Bind(3, pageSize).Bind(4, std::int64_t{page} * pageSize);
     std::vector<MatchSummary> matches;
     while (select.Step()) {
