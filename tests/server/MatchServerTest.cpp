@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 
 #include <atomic>
@@ -313,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, MatchServerTest,
 
 // What the server writes to its file holds no token, only what it was hashed to.
 TEST(MatchDatabaseFile, KeepsNoToken) {
-    const std::string file = ::testing::TempDir() + "tekko-server-tokens.sqlite";
+    const std::string file =
+        ::testing::TempDir() + "tekko-server-tokens-" + std::to_string(getpid()) + ".sqlite";
     std::filesystem::remove(file);
     const int port = testing_support::FreeLoopbackPort();
     std::string token;
