@@ -5,7 +5,8 @@
 // two servers sharing one Redis (each client talks to one of them); the figures are requests
 // per second and latency percentiles, with Redis as a ratio of the embedded store. Refused
 // calls are the load's own races (a join that lost the last place, a drop from a match its
-// host had already destroyed), not errors of the server.
+// host had already destroyed) and, once in tens of thousands, a request sent on a kept-alive
+// connection the server was closing; none is an error of the server.
 // Run: bench_matchmaking_load [--seconds S]  (default 3 per set-up). It starts its own servers and
 // redis-server on free loopback ports and stops them.
 #include <httplib.h>
