@@ -222,14 +222,8 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
         "SELECT size, nodes, host_address, host_port FROM matches"
         " WHERE id = ? AND listed = 1 AND expires > ?");
     select.Bind(1, AsColumn(id)).Bind(2, Now());
-    if (!select.Step()) {
-        if (!select.Ok()) {
-            LogFailure("join");
-            return result;
-        }
-        result.status = StoreStatus::Missing;
-        return result;
-    }
+    result.status = MatchRow(select, "join");
+    if (result.status != StoreStatus::Done) return result;
     if (sqlite3_column_int(select.Get(), 1) >= sqlite3_column_int(select.Get(), 0)) {
         result.status = StoreStatus::Full;
         return result;
@@ -242,9 +236,8 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
     count.Bind(1, AsColumn(id)).Step();
     if (!insert.Ok() || !count.Ok() || !transaction.Commit()) {
         LogFailure("join");
-        return result;
+        return {};
     }
-    result.status = StoreStatus::Done;
     return result;
 }
 
@@ -256,21 +249,21 @@ MatchAccess SqliteMatchStore::Access(std::uint64_t id, std::uint64_t node) {
         " LEFT JOIN nodes n ON n.match_id = m.id AND n.node_id = ?"
         " WHERE m.id = ? AND m.expires > ?");
     select.Bind(1, AsColumn(node)).Bind(2, AsColumn(id)).Bind(3, Now());
-    if (!select.Step()) {
-        if (!select.Ok()) {
-            LogFailure("token check");
-            return access;
-        }
-        access.status = StoreStatus::Missing;
-        return access;
-    }
-    access.status = StoreStatus::Done;
+    access.status = MatchRow(select, "token check");
+    if (access.status != StoreStatus::Done) return access;
     access.hostNode = static_cast<std::uint64_t>(sqlite3_column_int64(select.Get(), 0));
     access.hostTokenHash = Text(select.Get(), 1);
     if (sqlite3_column_type(select.Get(), 2) != SQLITE_NULL) {
         access.nodeTokenHash = Text(select.Get(), 2);
     }
     return access;
+}
+
+StoreStatus SqliteMatchStore::MatchRow(Statement& select, const char* what) {
+    if (select.Step()) return StoreStatus::Done;
+    if (select.Ok()) return StoreStatus::Missing;
+    LogFailure(what);
+    return StoreStatus::Failed;
 }
 
 StoreStatus SqliteMatchStore::Change(const char* sql, std::uint64_t id,

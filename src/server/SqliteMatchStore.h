@@ -46,6 +46,8 @@ class SqliteMatchStore final : public MatchStore {
     Statement Prepare(const char* sql);
     std::int64_t Now() const;
     std::int64_t ExpiresAt() const { return Now() + m_expiry.count(); }
+    // Steps a query of one match to its row: Done on the row, Missing without one, else Failed.
+    StoreStatus MatchRow(Statement& select, const char* what);
     // Runs a statement that changes rows, bound to the match id (and the optional value):
     // Done, Missing when it changed none, else Failed.
     StoreStatus Change(const char* sql, std::uint64_t id, std::optional<std::int64_t> value);
