@@ -44,6 +44,7 @@ struct Sample {
     Op op;
     float fMs;
     bool bOk;
+    Clock::time_point end;
 };
 
 // One game client: which room it plays, and the match it is in.
@@ -85,7 +86,7 @@ class Driver {
                                      : m_http.Delete(path, headers, body, "application/json");
         const float fMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
         const bool bOk = result && result->status >= 200 && result->status < 300;
-        m_samples.push_back({op, fMs, bOk});
+        m_samples.push_back({op, fMs, bOk, Clock::now()});
         if (!bOk) return nullptr;
         return json::parse(result->body, nullptr, false);
     }
@@ -171,13 +172,16 @@ Figures Load(const std::vector<int>& ports, double fSeconds) {
     std::vector<std::thread> threads;
     for (auto& driver : drivers) threads.emplace_back([&driver, until] { driver->Run(until); });
     for (std::thread& thread : threads) thread.join();
-    const double fElapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
     Figures figures;
     std::vector<float> all;
     std::vector<float> byOp[kOps];
+    // The rate counts what was answered within the time; the rounds the clients were in the
+    // middle of when it ran out still count for the latencies.
+    long nInTime = 0;
     for (const auto& driver : drivers) {
         for (const Sample& sample : driver->Samples()) {
+            nInTime += sample.end <= until;
             all.push_back(sample.fMs);
             byOp[sample.op].push_back(sample.fMs);
             figures.nFailed += !sample.bOk;
@@ -185,7 +189,7 @@ Figures Load(const std::vector<int>& ports, double fSeconds) {
         }
     }
     figures.nRequests = static_cast<long>(all.size());
-    figures.rps = all.size() / fElapsed;
+    figures.rps = nInTime / fSeconds;
     figures.p50 = Percentile(all, 0.50);
     figures.p99 = Percentile(all, 0.99);
     for (int op = 0; op < kOps; ++op) figures.opP99[op] = Percentile(byOp[op], 0.99);
