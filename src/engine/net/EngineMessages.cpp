@@ -1,5 +1,8 @@
 #include "engine/net/EngineMessages.h"
 
+#include "engine/core/Log.h"
+#include "engine/net/MessageCodec.h"
+
 namespace engine::net {
 
 void EngineMessages::Register(MessageTable& table) {
@@ -26,6 +29,17 @@ void EngineMessages::Register(MessageTable& table) {
     table.Add(
         {kSceneChange, "SceneChange", MessageKind::ToClient, {StringArg("scene", kMaxNameBytes)}});
     table.Add({kTransform, "Transform", MessageKind::Either, {netId, position, rotation}});
+}
+
+std::vector<std::uint8_t> EngineMessages::Encode(const MessageTable& table, std::uint32_t id,
+                                                 const NetArgs& args) {
+    std::string error;
+    auto bytes = MessageCodec::Encode(*table.Find(id), 0, args, error);
+    if (!bytes) {
+        Log::Error("# Net: control message 0x{:08X} not sent: {}", id, error);
+        return {};
+    }
+    return std::move(*bytes);
 }
 
 }  // namespace engine::net

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/net/MessageTable.h"
+#include "engine/net/NetValue.h"
 
 namespace engine::net {
 
@@ -32,6 +34,10 @@ struct EngineMessages {
     static constexpr float kMaxCoordinate = 1.0e6f;
 
     static void Register(MessageTable& table);
+    // One of these messages as bytes; empty, with an error line, when the arguments do not fit
+    // its declaration.
+    static std::vector<std::uint8_t> Encode(const MessageTable& table, std::uint32_t id,
+                                            const NetArgs& args);
 };
 
 }  // namespace engine::net

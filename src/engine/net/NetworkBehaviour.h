@@ -43,7 +43,8 @@ class NetworkBehaviour : public Component {
     void OnRpc(std::uint32_t id, MessageHandler handler);
 
   private:
-    friend class NetworkManager;
+    friend class MessageDispatcher;
+    friend class NetObjectRegistry;
     friend void MarkSyncDirty(NetworkBehaviour&, const SyncSlot&);
     friend bool SyncHookRunsOnSet(const NetworkBehaviour&);
     friend void RegisterSyncSlot(NetworkBehaviour&, SyncSlot&);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +22,8 @@ class NetworkConnection {
         : m_id(id), m_peer(peer), m_bLocal(bLocal) {}
 
     int Id() const { return m_id; }
+    // How log lines name it.
+    std::string Cid() const { return "cid(" + std::to_string(m_id) + ")"; }
     void Id(int id) { m_id = id; }
     // The host's own client talks to its server in-process, without a peer.
     bool IsLocal() const { return m_bLocal; }

@@ -35,7 +35,7 @@ class NetworkIdentity : public Component {
     void OnDestroy() override;
 
   private:
-    friend class NetworkManager;
+    friend class NetObjectRegistry;
 
     void Bind(std::uint32_t netId, std::string templateName);
 

@@ -13,24 +13,31 @@
 //
 // Everything runs on the main thread: received messages are handled at the start of each
 // frame, at most NetSettings::maxMessagesPerFrame per connection.
+//
+// The manager ties the roles together: NetServer and NetClient hold the connections,
+// ServerReceiver and ClientReceiver carry out what arrives, NetObjectRegistry holds the
+// networked objects and their state on the wire.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/net/ClientReceiver.h"
 #include "engine/net/MessageCodec.h"
 #include "engine/net/MessageTable.h"
+#include "engine/net/NetClient.h"
+#include "engine/net/NetObjectRegistry.h"
+#include "engine/net/NetSceneChange.h"
+#include "engine/net/NetServer.h"
 #include "engine/net/NetSettings.h"
-#include "engine/net/NetTransport.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/ServerReceiver.h"
 
 namespace engine::net {
 
@@ -56,7 +63,7 @@ class NetworkManager : public Component {
     const std::string& PlayerTemplate() const { return m_strPlayerTemplate; }
     // Templates the server may spawn on clients (the player template is one by itself).
     void RegisterSpawnable(std::string templateName) {
-        m_spawnables.insert(std::move(templateName));
+        m_objects.RegisterSpawnable(std::move(templateName));
     }
     // A template the server spawns, without owner, whenever a scene change to scene is done.
     void SceneObject(const std::string& scene, const std::string& templateName);
@@ -69,19 +76,19 @@ class NetworkManager : public Component {
     void StopServer();
     void StopClient();
 
-    bool IsServerActive() const { return m_bServer; }
-    bool IsClientActive() const { return m_client != nullptr; }
-    bool IsHost() const { return m_bServer && m_client != nullptr; }
+    bool IsServerActive() const { return m_server.IsRunning(); }
+    bool IsClientActive() const { return m_client.IsActive(); }
+    bool IsHost() const { return IsServerActive() && IsClientActive(); }
     // The port the server listens on (0 without a socket).
     std::uint16_t ServerPort() const { return m_server.Port(); }
     // This peer's client connection as the server numbered it; -1 until welcomed.
-    int ClientConnectionId() const { return m_client != nullptr ? m_client->Id() : -1; }
-    NetworkConnection* ClientConnection() { return m_client.get(); }
+    int ClientConnectionId() const { return IsClientActive() ? m_client.Connection()->Id() : -1; }
+    NetworkConnection* ClientConnection() { return m_client.Connection(); }
     // Server side.
-    std::vector<NetworkConnection*> Connections() const;
-    NetworkConnection* FindConnection(int id) const;
-    std::size_t ObjectCount() const { return m_objects.size(); }
-    NetworkIdentity* FindObject(std::uint32_t netId) const;
+    std::vector<NetworkConnection*> Connections() const { return m_server.Connections(); }
+    NetworkConnection* FindConnection(int id) const { return m_server.Find(id); }
+    std::size_t ObjectCount() const { return m_objects.Count(); }
+    NetworkIdentity* FindObject(std::uint32_t netId) const { return m_objects.Find(netId); }
 
     // Server: builds the template and spawns it on every ready client, with authority for
     // ownerConnection's client when one is given. Its spawn goes out at the end of the frame
@@ -97,8 +104,8 @@ class NetworkManager : public Component {
     // Server: loads the scene here and on every client; each client reports ready again
     // once it has loaded it.
     void ServerChangeScene(const std::string& scene);
-    const std::string& NetworkSceneName() const { return m_strNetworkScene; }
-    void ClearNetworkSceneName() { m_strNetworkScene.clear(); }
+    const std::string& NetworkSceneName() const { return m_sceneChange.NetworkScene(); }
+    void ClearNetworkSceneName() { m_sceneChange.ClearNetworkScene(); }
 
     // Client: the scene is loaded (the server then sends its objects), and the player
     // object request.
@@ -106,8 +113,10 @@ class NetworkManager : public Component {
     void AddPlayer();
 
     // What the transport (and tests, and the fuzzer) hand over: one received message.
-    void ServerReceive(NetworkConnection& from, std::span<const std::uint8_t> bytes);
-    void ClientReceive(std::span<const std::uint8_t> bytes);
+    void ServerReceive(NetworkConnection& from, std::span<const std::uint8_t> bytes) {
+        m_serverReceiver.Receive(from, bytes);
+    }
+    void ClientReceive(std::span<const std::uint8_t> bytes) { m_clientReceiver.Receive(bytes); }
 
     // The matchmaking client reports a dropped match connection through this.
     void NotifyDropConnection() { OnDropConnection(); }
@@ -153,7 +162,7 @@ class NetworkManager : public Component {
       public:
         explicit Pump(NetworkManager& manager) : m_manager(manager) {}
         void BeginFrame() override { m_manager.Poll(); }
-        void SceneUnloading(Scene& /*scene*/) override { m_manager.m_bSceneUnloaded = true; }
+        void SceneUnloading(Scene& /*scene*/) override { m_manager.m_sceneChange.SceneUnloaded(); }
 
       private:
         NetworkManager& m_manager;
@@ -162,65 +171,25 @@ class NetworkManager : public Component {
     bool StartServerRole(bool bListen);
     void StartLocalClient();
     void Poll();
-    void ServiceServer();
-    void ServiceClient();
-    void HandleInboxes();
-    void FinishSceneChange();
+    void FinishSceneChange(const std::string& scene);
 
-    bool IsClosing(int id) const;
-    void CloseConnections();
-    void HandleServerMessage(NetworkConnection& from, const DecodedMessage& message);
-    void HandleClientMessage(const DecodedMessage& message, std::span<const std::uint8_t> bytes);
-    void ServerCommand(NetworkConnection& from, const DecodedMessage& message);
-    void ServerTransform(NetworkConnection& from, const DecodedMessage& message);
-    void ClientSpawn(const DecodedMessage& message, std::span<const std::uint8_t> bytes);
-    void ClientFields(const DecodedMessage& message, std::span<const std::uint8_t> bytes);
-    void ClientRpc(const DecodedMessage& message);
-    void ClientTransform(const DecodedMessage& message);
-    void Dispatch(NetworkIdentity& identity, const DecodedMessage& message,
-                  const std::string& from);
-
-    static std::string CheckDeclarations(const MessageTable& table,
-                                         const NetworkIdentity& identity);
-    std::uint32_t Register(GameObject& object, const std::string& templateName, int owner);
     void SendPendingSpawns();
     void SendSpawn(NetworkConnection& connection, NetworkIdentity& identity);
     void FlushFields();
     void FlushFields(NetworkIdentity& identity);
-    void SendToObservers(NetworkIdentity& identity, std::span<const std::uint8_t> bytes,
-                         std::uint8_t channel, const NetworkConnection* except = nullptr);
-    void SendToServer(std::span<const std::uint8_t> bytes, std::uint8_t channel);
-    void SendTo(NetworkConnection& connection, std::span<const std::uint8_t> bytes,
-                std::uint8_t channel);
-    std::vector<std::uint8_t> EncodeControl(std::uint32_t id, const NetArgs& args);
-    void Drop(const std::string& from, const std::string& why) const;
 
     NetSettings m_settings;
     MessageTable m_table;
     std::string m_strPlayerTemplate;
-    std::unordered_set<std::string> m_spawnables;
     std::unordered_map<std::string, std::vector<std::string>> m_sceneObjects;
     Pump m_pump{*this};
 
-    bool m_bServer = false;
-    NetTransport m_server;
-    std::unordered_map<int, std::unique_ptr<NetworkConnection>> m_connections;
-    std::unordered_map<ENetPeer*, int> m_peerConnections;
-    std::vector<int> m_closing;  // disconnected, notified once the frame's events are handled
-    int m_nNextConnectionId = 1;
-    std::uint32_t m_nNextNetId = 1;
-
-    std::unique_ptr<NetworkConnection> m_client;
-    NetTransport m_clientTransport;
-    bool m_bLocalClientPending = false;  // the host's client connects at the next poll
-    bool m_bClientConnected = false;
-
-    std::unordered_map<std::uint32_t, Ref<NetworkIdentity>> m_objects;
-    std::vector<std::uint32_t> m_unsentSpawns;
-
-    std::string m_strNetworkScene;
-    std::string m_strLoadingScene;  // a scene change under way on this peer
-    bool m_bSceneUnloaded = false;
+    NetObjectRegistry m_objects{m_table, m_settings};
+    NetSceneChange m_sceneChange;
+    NetServer m_server{*this, m_settings, m_table};
+    NetClient m_client{*this, m_settings};
+    ServerReceiver m_serverReceiver{*this, m_table, m_objects, m_server};
+    ClientReceiver m_clientReceiver{*this, m_table, m_objects, m_client, m_sceneChange};
 };
 
 }  // namespace engine::net
