@@ -85,7 +85,7 @@ void ClientReceiver::Spawn(const DecodedMessage& message, std::span<const std::u
         Drop(fmt::format("Spawn: object {} exists", netId));
         return;
     }
-    if (m_objects.Count() >= m_manager.Settings().maxObjects) {
+    if (m_objects.IsFull()) {
         Drop(fmt::format("Spawn: {} objects are alive", m_objects.Count()));
         return;
     }

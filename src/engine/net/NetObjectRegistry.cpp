@@ -71,7 +71,7 @@ std::uint32_t NetObjectRegistry::Register(GameObject& object, const std::string&
         Log::Error("# Net: {} is spawned already (net id {})", templateName, identity->NetId());
         return 0;
     }
-    if (m_objects.size() >= m_settings.maxObjects || m_nNextNetId > EngineMessages::kMaxNetId) {
+    if (IsFull() || m_nNextNetId > EngineMessages::kMaxNetId) {
         Log::Error("# Net: {} not spawned: {} networked objects are alive", templateName,
                    m_objects.size());
         return 0;

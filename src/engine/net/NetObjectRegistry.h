@@ -30,6 +30,8 @@ class NetObjectRegistry {
     std::size_t Count() const { return m_objects.size(); }
     NetworkIdentity* Find(std::uint32_t netId) const;
     bool Contains(std::uint32_t netId) const { return m_objects.contains(netId); }
+    // As many objects are alive as the settings allow on one peer.
+    bool IsFull() const { return m_objects.size() >= m_settings.maxObjects; }
     // The objects still alive, in the registry's order.
     std::vector<NetworkIdentity*> All() const;
     // Forgets the object unless another holds its id; false then.
