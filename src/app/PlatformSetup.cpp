@@ -31,10 +31,7 @@ std::string ConfigPath(const LaunchOptions& options) {
 void RegisterLocalBoards() {
     auto* local =
         dynamic_cast<platform::LocalGameServices*>(&platform::PlatformServices::Get().Games());
-    if (local == nullptr) return;
-    for (const auto& [nRankNo, rank] : gRankManager::instance()->Boards()) {
-        local->RegisterBoard(rank.szId, gRankManager::IsHigherBetter(nRankNo));
-    }
+    if (local != nullptr) local->RegisterBoards(gRankManager::instance()->BoardOrders());
 }
 
 }  // namespace

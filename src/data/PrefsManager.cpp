@@ -147,14 +147,14 @@ std::string PrefsManager::FloatValueText(float fValue) {
     return WholeFloatText(std::floor(fValue * 1000.0f));
 }
 
-bool PrefsManager::SaveEncryption(std::string_view key, std::string_view type,
-                                  std::string_view value) {
+bool PrefsManager::SaveEncrypted(std::string_view key, const engine::PrefsWriteValue& value,
+                                 std::string_view type, std::string_view text) {
     const int nSalt = engine::Random::Range(0, static_cast<int>(m_keys.size()));
-    engine::PlayerPrefs::Batch batch;
-    engine::PlayerPrefs::SetString(Companion(key, kCheckSuffix),
-                                   Md5(DigestInput(type, nSalt, value)));
-    engine::PlayerPrefs::SetInt(Companion(key, kSaltSuffix), nSalt);
-    return batch.Commit();
+    const std::string check = Companion(key, kCheckSuffix);
+    const std::string salt = Companion(key, kSaltSuffix);
+    const std::string digest = Md5(DigestInput(type, nSalt, text));
+    const engine::PrefsWrite writes[] = {{key, value}, {check, digest}, {salt, nSalt}};
+    return engine::PlayerPrefs::SetTogether(writes);
 }
 
 bool PrefsManager::CheckEncryption(std::string_view key, std::string_view type,
@@ -268,24 +268,15 @@ std::vector<engine::PrefsEntry> PrefsManager::KeepVerified(std::vector<engine::P
 // ---- protected wrappers ----
 
 bool PrefsManager::EncyptSetInt(std::string_view key, int nValue) {
-    engine::PlayerPrefs::Batch batch;
-    engine::PlayerPrefs::SetInt(key, nValue);
-    SaveEncryption(key, "int", std::to_string(nValue));
-    return batch.Commit();
+    return SaveEncrypted(key, nValue, "int", std::to_string(nValue));
 }
 
 bool PrefsManager::EncyptSetFloat(std::string_view key, float fValue) {
-    engine::PlayerPrefs::Batch batch;
-    engine::PlayerPrefs::SetFloat(key, fValue);
-    SaveEncryption(key, "float", FloatValueText(fValue));
-    return batch.Commit();
+    return SaveEncrypted(key, fValue, "float", FloatValueText(fValue));
 }
 
 bool PrefsManager::EncyptSetString(std::string_view key, std::string_view strValue) {
-    engine::PlayerPrefs::Batch batch;
-    engine::PlayerPrefs::SetString(key, strValue);
-    SaveEncryption(key, "string", strValue);
-    return batch.Commit();
+    return SaveEncrypted(key, strValue, "string", strValue);
 }
 
 int PrefsManager::EncyptGetInt(std::string_view key, int nDefault) {

@@ -74,7 +74,6 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     static bool EncyptHasKey(std::string_view key);
     static void EncyptDeleteKey(std::string_view key);
     static std::string Md5(std::string_view text);
-    static bool SaveEncryption(std::string_view key, std::string_view type, std::string_view value);
     static bool CheckEncryption(std::string_view key, std::string_view type,
                                 std::string_view value);
     // Whether stored is the digest of value written with salt nSalt.
@@ -216,6 +215,10 @@ class PrefsManager : public SceneSingleton<PrefsManager> {
     static std::string BlockTimeKey(int nBlockId, int nSlot);
     static std::string BlockIndexKey(int nBlockId);
     static std::string DigestInput(std::string_view type, int nSalt, std::string_view value);
+    // Writes the value with its companions, the digest of text (the value as its reader
+    // shows it) and the salt's index, in one statement: none lands without the others.
+    static bool SaveEncrypted(std::string_view key, const engine::PrefsWriteValue& value,
+                              std::string_view type, std::string_view text);
 
     std::vector<std::string> m_ArrayTodayHide;
 };

@@ -19,6 +19,12 @@ struct ScoreEntry {
     std::string displayName;
 };
 
+// A board as the services side sets it up: its id and which way its values rank.
+struct BoardOrder {
+    std::string id;
+    bool higherIsBetter = false;
+};
+
 // scores: the page, or nothing when the load failed (then error says why); localUser: the
 // signed-in player's entry, or nothing when the player has no score on the board.
 using ScoresLoaded = std::function<void(std::optional<std::vector<ScoreEntry>> scores,

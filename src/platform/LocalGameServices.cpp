@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/SqliteTransaction.h"
 
 namespace platform {
 
@@ -16,12 +17,15 @@ constexpr double kWeekSeconds = 7.0 * 24.0 * 3600.0;
 // epoch was a Thursday).
 constexpr double kFirstSunday = 3.0 * 24.0 * 3600.0 + 7.0 * 3600.0;
 
+// One commit for the three tables of a new file, not one each.
 const char* kSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS boards(id TEXT PRIMARY KEY, higher_better INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, name TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player TEXT NOT NULL,"
     " period INTEGER NOT NULL, value INTEGER NOT NULL, reported_at REAL NOT NULL,"
-    " PRIMARY KEY(board, player, period));";
+    " PRIMARY KEY(board, player, period));"
+    "COMMIT;";
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -50,6 +54,11 @@ class Statement {
         return *this;
     }
     int Step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    // Ready to run again with new values.
+    void Reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     std::int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(m_stmt, column);
@@ -177,12 +186,22 @@ void LocalGameServices::Authenticate(Completion done) {
         m_config.signInDelayFrames);
 }
 
-bool LocalGameServices::RegisterBoard(const std::string& id, bool higherIsBetter) {
+bool LocalGameServices::RegisterBoards(const std::vector<BoardOrder>& boards) {
     Statement insert(m_db,
                      "INSERT INTO boards(id, higher_better) VALUES(?1, ?2)"
                      " ON CONFLICT(id) DO UPDATE SET higher_better = excluded.higher_better");
-    insert.Bind(1, id).Bind(2, std::int64_t{higherIsBetter ? 1 : 0});
-    return insert.Step() == SQLITE_DONE;
+    if (!insert.Ok()) return false;
+    engine::SqliteTransaction transaction(m_db);
+    bool ok = transaction.Open();
+    for (std::size_t i = 0; ok && i < boards.size(); ++i) {
+        insert.Bind(1, boards[i].id).Bind(2, std::int64_t{boards[i].higherIsBetter ? 1 : 0});
+        ok = insert.Step() == SQLITE_DONE;
+        insert.Reset();
+    }
+    ok = ok && transaction.Commit();
+    if (!ok)
+        engine::Log::Error("# leaderboards : boards not registered : {}", sqlite3_errmsg(m_db));
+    return ok;
 }
 
 bool LocalGameServices::IsHigherBetter(const std::string& id, bool& higher) const {
@@ -251,9 +270,10 @@ void LocalGameServices::ReportScore(const std::string& id, std::int64_t value, C
 bool LocalGameServices::PostScores(const std::string& id, const std::vector<ScoreEntry>& entries) {
     if (!IsAvailable()) return false;
     // One transaction: a crowd of entries is written at once rather than synced one by one.
-    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-    std::string error;
-    for (const ScoreEntry& entry : entries) {
+    engine::SqliteTransaction transaction(m_db);
+    std::string error = transaction.Open() ? "" : sqlite3_errmsg(m_db);
+    for (std::size_t i = 0; error.empty() && i < entries.size(); ++i) {
+        const ScoreEntry& entry = entries[i];
         Statement upsert(m_db,
                          "INSERT INTO players(id, name) VALUES(?1, ?2)"
                          " ON CONFLICT(id) DO UPDATE SET name = excluded.name");
@@ -261,9 +281,8 @@ bool LocalGameServices::PostScores(const std::string& id, const std::vector<Scor
             error = sqlite3_errmsg(m_db);
         }
         if (error.empty()) error = Keep(id, entry.playerId, entry.value);
-        if (!error.empty()) break;
     }
-    sqlite3_exec(m_db, error.empty() ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (error.empty() && !transaction.Commit()) error = sqlite3_errmsg(m_db);
     if (!error.empty()) engine::Log::Error("# leaderboards : {}", error);
     return error.empty();
 }

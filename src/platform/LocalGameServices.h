@@ -29,9 +29,10 @@ class LocalGameServices final : public GameServices {
     std::unique_ptr<Leaderboard> CreateLeaderboard(const std::string& id) override;
     void ReportScore(const std::string& id, std::int64_t value, Completion done) override;
 
-    // What the service side sets up: a board id and its order. Registering again keeps the
-    // board's scores and takes the new order.
-    bool RegisterBoard(const std::string& id, bool higherIsBetter);
+    // What the service side sets up: board ids and their orders, in one commit, all or none
+    // (the game registers its whole list at each sign-in). Registering again keeps a board's
+    // scores and takes the new order.
+    bool RegisterBoards(const std::vector<BoardOrder>& boards);
     bool HasBoard(const std::string& id) const;
 
     // The board's entries in rank order, for all time or for the current week.

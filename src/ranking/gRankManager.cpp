@@ -89,6 +89,15 @@ void gRankManager::InitRank() {
     m_eLoadedStatus = eLoadStatus::None;
 }
 
+std::vector<platform::BoardOrder> gRankManager::BoardOrders() const {
+    std::vector<platform::BoardOrder> orders;
+    orders.reserve(m_RankLBs.size());
+    for (const auto& [nRankNo, rank] : m_RankLBs) {
+        orders.push_back({.id = rank.szId, .higherIsBetter = IsHigherBetter(nRankNo)});
+    }
+    return orders;
+}
+
 const cRank* gRankManager::Find(int nRankNo) const {
     const auto it = m_RankLBs.find(nRankNo);
     return it == m_RankLBs.end() ? nullptr : &it->second;

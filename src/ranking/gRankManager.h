@@ -90,6 +90,8 @@ class gRankManager : public SceneSingleton<gRankManager> {
     bool IsMaxDowned(int nMaxRank) const;
     bool HasBoard(int nRankNo) const { return m_RankLBs.contains(nRankNo); }
     const std::map<int, cRank>& Boards() const { return m_RankLBs; }
+    // Every board of the list with its order, as the game services are to know them.
+    std::vector<platform::BoardOrder> BoardOrders() const;
 
     eLoadStatus eLOADED_STATUS() const { return m_eLoadedStatus; }
     void eLOADED_STATUS(eLoadStatus eStatus) { m_eLoadedStatus = eStatus; }

@@ -1,6 +1,7 @@
 #include "server/SqliteMatchStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteTransaction.h"
 
 namespace server {
 
@@ -73,33 +74,6 @@ class SqliteMatchStore::Statement {
     int m_nRc = SQLITE_OK;
 };
 
-namespace {
-
-// Keeps an immediate transaction open for its scope; rolled back unless committed.
-class Transaction {
-  public:
-    explicit Transaction(sqlite3* db) : m_db(db) {
-        m_bOpen = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction() {
-        if (m_bOpen) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool Open() const { return m_bOpen; }
-    bool Commit() {
-        m_bOpen = false;
-        return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-  private:
-    sqlite3* m_db;
-    bool m_bOpen = false;
-};
-
-}  // namespace
-
 std::unique_ptr<SqliteMatchStore> SqliteMatchStore::Open(const std::string& path,
                                                          std::chrono::milliseconds expiry,
                                                          std::string& error) {
@@ -157,7 +131,7 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
     // Expired matches go when new ones come, which bounds the table by the busiest minute.
     Statement purge = Prepare("DELETE FROM matches WHERE expires <= ?");
     purge.Bind(1, Now()).Step();
-    Transaction transaction(m_db);
+    engine::SqliteTransaction transaction(m_db);
     if (!purge.Ok() || !transaction.Open()) {
         LogFailure("create");
         return StoreStatus::Failed;
@@ -213,7 +187,7 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
                                   const std::string& tokenHash) {
     const std::lock_guard lock(m_mutex);
     JoinResult result;
-    Transaction transaction(m_db);
+    engine::SqliteTransaction transaction(m_db);
     if (!transaction.Open()) {
         LogFailure("join");
         return result;
@@ -281,7 +255,7 @@ StoreStatus SqliteMatchStore::Change(const char* sql, std::uint64_t id,
 
 StoreStatus SqliteMatchStore::DropNode(std::uint64_t id, std::uint64_t node) {
     const std::lock_guard lock(m_mutex);
-    Transaction transaction(m_db);
+    engine::SqliteTransaction transaction(m_db);
     const StoreStatus dropped = Change(
         "DELETE FROM nodes WHERE match_id = ?1 AND node_id = ?3"
         " AND EXISTS (SELECT 1 FROM matches WHERE id = ?1 AND expires > ?2)",

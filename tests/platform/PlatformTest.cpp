@@ -45,6 +45,15 @@ std::vector<std::pair<std::string, std::int64_t>> Names(const std::vector<ScoreE
     return out;
 }
 
+// How many commits a SQLite file in rollback-journal mode has seen: the change counter its
+// header keeps at bytes 24 to 27, big-endian.
+std::uint32_t CommitCount(const std::string& file) {
+    unsigned char header[28] = {};
+    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    return std::uint32_t{header[24]} << 24 | std::uint32_t{header[25]} << 16 |
+           std::uint32_t{header[26]} << 8 | std::uint32_t{header[27]};
+}
+
 }  // namespace
 
 TEST(MainThreadDispatcher, WorkFromAnotherThreadRunsOnTheMainThreadAtTheNextFrame) {
@@ -72,8 +81,7 @@ TEST(MainThreadDispatcher, WorkFromAnotherThreadRunsOnTheMainThreadAtTheNextFram
 TEST(LocalGameServices, ProfilesShareBoardsInEachBoardsOrder) {
     testing_support::HeadlessGame game;
     Profile ann(game, "Ann"), bob(game, "Bob");
-    ASSERT_TRUE(ann.services->RegisterBoard("Level_05", false));
-    ASSERT_TRUE(ann.services->RegisterBoard("Quest", true));
+    ASSERT_TRUE(ann.services->RegisterBoards({{"Level_05", false}, {"Quest", true}}));
     ann.Report("Level_05", 4000);
     bob.Report("Level_05", 3000);
     ann.Report("Level_05", 5000);  // worse than Ann's best: kept
@@ -111,10 +119,22 @@ TEST(LocalGameServices, ProfilesShareBoardsInEachBoardsOrder) {
     EXPECT_EQ(ann.services->Calls().front(), "sign-in");
 }
 
+TEST(LocalGameServices, TheGamesBoardsRegisterInOneCommit) {
+    testing_support::HeadlessGame game;
+    Profile ann(game, "Ann");
+    std::vector<BoardOrder> boards;
+    for (int i = 0; i < 151; ++i) boards.push_back({"Level_" + std::to_string(i), i == 0});
+    const std::uint32_t nBefore = CommitCount(ann.config.boardsFile);
+    ASSERT_TRUE(ann.services->RegisterBoards(boards));
+    EXPECT_EQ(CommitCount(ann.config.boardsFile), nBefore + 1);
+    EXPECT_TRUE(ann.services->HasBoard("Level_0"));
+    EXPECT_TRUE(ann.services->HasBoard("Level_150"));
+}
+
 TEST(LocalGameServices, WeekBoardsStartAfreshEachWeek) {
     testing_support::HeadlessGame game;
     Profile ann(game, "Ann");
-    ann.services->RegisterBoard("Weekly_00", false);
+    ann.services->RegisterBoards({{"Weekly_00", false}});
     ann.Report("Weekly_00", 4000);
     game.RunFrames(1);
     game.Clock().Advance(7 * 24 * 3600.0);
@@ -129,7 +149,7 @@ TEST(LocalGameServices, ADamagedBoardsFileIsSetAsideNotLost) {
     engine::LogCapture log;
     Profile ann(game, "Ann");
     EXPECT_TRUE(ann.services->IsAvailable());
-    EXPECT_TRUE(ann.services->RegisterBoard("Level_01", false));
+    EXPECT_TRUE(ann.services->RegisterBoards({{"Level_01", false}}));
     EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
     EXPECT_TRUE(log.Contains("set aside"));
 }

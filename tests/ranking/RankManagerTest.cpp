@@ -35,9 +35,7 @@ struct RankGame {
         game.RunFrames(2);  // sign-in asked, then answered
         auto& local =
             dynamic_cast<platform::LocalGameServices&>(platform::PlatformServices::Get().Games());
-        for (const auto& [nRankNo, rank] : G::instance()->Boards()) {
-            local.RegisterBoard(rank.szId, G::IsHigherBetter(nRankNo));
-        }
+        local.RegisterBoards(G::instance()->BoardOrders());
         return local;
     }
 

@@ -33,9 +33,7 @@ LevelGame::LevelGame(LevelGameOptions options) {
     if (options.bSignIn) {
         GameServiceManager::instance();
         m_game.RunFrames(2);  // sign-in asked, then answered
-        for (const auto& [nRankNo, rank] : gRankManager::instance()->Boards()) {
-            Services().RegisterBoard(rank.szId, gRankManager::IsHigherBetter(nRankNo));
-        }
+        Services().RegisterBoards(gRankManager::instance()->BoardOrders());
     }
     Global::IS_ADMIN_VIEW = options.bAdminView;
     m_game.Engine().LoadSceneNow("Game");

@@ -60,9 +60,7 @@ struct LobbyGame {
     void SignIn() {
         GameServiceManager::instance();
         game.RunFrames(2);  // sign-in asked, then answered
-        for (const auto& [nRankNo, rank] : gRankManager::instance()->Boards()) {
-            Services().RegisterBoard(rank.szId, gRankManager::IsHigherBetter(nRankNo));
-        }
+        Services().RegisterBoards(gRankManager::instance()->BoardOrders());
     }
     std::string Scene() { return game.Engine().ActiveScene().Name(); }
 

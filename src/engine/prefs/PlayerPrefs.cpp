@@ -147,6 +147,11 @@ bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     return store != nullptr && store->SetString(key, value);
 }
 
+bool PlayerPrefs::SetTogether(std::span<const PrefsWrite> writes) {
+    PrefsStore* store = Writable(writes.empty() ? std::string_view() : writes.front().key);
+    return store != nullptr && store->SetTogether(writes);
+}
+
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     PrefsStore* store = Store();
     return store != nullptr ? store->GetInt(key).value_or(defaultValue) : defaultValue;

@@ -462,6 +462,7 @@ PrefsStore::~PrefsStore() {
          {m_upsert, m_select, m_delete, m_deleteAll, m_selectAll, m_begin, m_commit}) {
         sqlite3_finalize(s);
     }
+    for (const auto& [nRows, statement] : m_upsertRows) sqlite3_finalize(statement);
     sqlite3_close_v2(m_db);
 }
 
@@ -500,27 +501,73 @@ bool PrefsStore::Execute(sqlite3_stmt* statement, std::string_view what, std::st
     return ok;
 }
 
-bool PrefsStore::Write(std::string_view key, PrefsType type,
-                       const std::variant<int, float, std::string_view>& value) {
-    // A batch that could not start or already failed stores nothing more, so that its writes
-    // never land one by one.
-    if (m_nBatchDepth > 0 && m_bBatchFailed) return false;
-    sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(m_upsert, 2, static_cast<int>(type));
+namespace {
+
+// Binds a value's type and value at index and the one after it.
+void BindTypedValue(sqlite3_stmt* statement, int index, const PrefsWriteValue& value) {
+    sqlite3_bind_int(statement, index, static_cast<int>(value.index()));
     if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(m_upsert, 3, *i);
+        sqlite3_bind_int(statement, index + 1, *i);
     } else if (const float* f = std::get_if<float>(&value)) {
         // SQLite keeps NaN as NULL; a NULL float reads back as NaN.
         if (std::isnan(*f)) {
-            sqlite3_bind_null(m_upsert, 3);
+            sqlite3_bind_null(statement, index + 1);
         } else {
-            sqlite3_bind_double(m_upsert, 3, static_cast<double>(*f));
+            sqlite3_bind_double(statement, index + 1, static_cast<double>(*f));
         }
     } else {
         const std::string_view text = std::get<std::string_view>(value);
-        sqlite3_bind_text(m_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, index + 1, text.data(), static_cast<int>(text.size()),
+                          SQLITE_STATIC);
     }
+}
+
+void BindKey(sqlite3_stmt* statement, int index, std::string_view key) {
+    sqlite3_bind_text(statement, index, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+bool PrefsStore::Write(std::string_view key, const PrefsWriteValue& value) {
+    // A batch that could not start or already failed stores nothing more, so that its writes
+    // never land one by one.
+    if (m_nBatchDepth > 0 && m_bBatchFailed) return false;
+    BindKey(m_upsert, 1, key);
+    BindTypedValue(m_upsert, 2, value);
     return Execute(m_upsert, "write", key);
+}
+
+sqlite3_stmt* PrefsStore::UpsertRows(std::size_t nRows) {
+    sqlite3_stmt*& statement = m_upsertRows[nRows];
+    if (statement != nullptr) return statement;
+    std::string sql = "INSERT INTO prefs (key, type, value) VALUES (?, ?, ?)";
+    for (std::size_t i = 1; i < nRows; ++i) sql += ", (?, ?, ?)";
+    sql += " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        m_upsertRows.erase(nRows);
+    }
+    return statement;
+}
+
+bool PrefsStore::SetTogether(std::span<const PrefsWrite> writes) {
+    if (writes.empty()) return true;
+    if (m_nBatchDepth > 0 && m_bBatchFailed) return false;
+    sqlite3_stmt* statement = UpsertRows(writes.size());
+    if (statement == nullptr) {
+        LogFailure("write", writes.front().key);
+        if (m_nBatchDepth > 0) m_bBatchFailed = true;
+        return false;
+    }
+    int index = 1;
+    for (const PrefsWrite& write : writes) {
+        BindKey(statement, index, write.key);
+        BindTypedValue(statement, index + 1, write.value);
+        index += 3;
+    }
+    return Execute(statement, "write", writes.front().key);
 }
 
 bool PrefsStore::WriteEntry(const PrefsEntry& entry) {
@@ -535,19 +582,19 @@ bool PrefsStore::WriteEntry(const PrefsEntry& entry) {
 }
 
 bool PrefsStore::SetInt(std::string_view key, int value) {
-    return Write(key, PrefsType::Int, value);
+    return Write(key, value);
 }
 
 bool PrefsStore::SetFloat(std::string_view key, float value) {
-    return Write(key, PrefsType::Float, value);
+    return Write(key, value);
 }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
-    return Write(key, PrefsType::String, value);
+    return Write(key, value);
 }
 
 std::optional<PrefsEntry> PrefsStore::Get(std::string_view key) {
-    sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindKey(m_select, 1, key);
     std::optional<PrefsEntry> entry;
     const int rc = sqlite3_step(m_select);
     if (rc == SQLITE_ROW) {
@@ -579,7 +626,7 @@ std::optional<std::string> PrefsStore::GetString(std::string_view key) {
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
-    sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindKey(m_select, 1, key);
     const int rc = sqlite3_step(m_select);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("read", key);
     sqlite3_reset(m_select);
@@ -589,7 +636,7 @@ bool PrefsStore::HasKey(std::string_view key) {
 
 bool PrefsStore::DeleteKey(std::string_view key) {
     if (m_nBatchDepth > 0 && m_bBatchFailed) return false;
-    sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindKey(m_delete, 1, key);
     return Execute(m_delete, "delete", key);
 }
 

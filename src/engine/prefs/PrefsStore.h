@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +27,14 @@ std::string_view PrefsTypeName(PrefsType type);
 std::optional<PrefsType> PrefsTypeFromName(std::string_view name);
 
 using PrefsValue = std::variant<int, float, std::string>;
+// A value to be written, in the order of PrefsType.
+using PrefsWriteValue = std::variant<int, float, std::string_view>;
+
+// One key's value in a write of several keys together.
+struct PrefsWrite {
+    std::string_view key;
+    PrefsWriteValue value;
+};
 
 struct PrefsEntry {
     std::string key;
@@ -93,6 +103,9 @@ class PrefsStore {
     bool SetInt(std::string_view key, int value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
+    // A few values that belong together (a value and what vouches for it), stored in one
+    // statement: all of them or, on failure, none. Cheaper than a batch of single writes.
+    bool SetTogether(std::span<const PrefsWrite> writes);
 
     // Empty when the key is absent or holds a value of another type.
     std::optional<int> GetInt(std::string_view key);
@@ -135,8 +148,9 @@ class PrefsStore {
     bool WriteEntry(const PrefsEntry& entry);
     bool Prepare();
     bool Execute(sqlite3_stmt* statement, std::string_view what, std::string_view key);
-    bool Write(std::string_view key, PrefsType type,
-               const std::variant<int, float, std::string_view>& value);
+    bool Write(std::string_view key, const PrefsWriteValue& value);
+    // The statement that writes that many rows; prepared on first use.
+    sqlite3_stmt* UpsertRows(std::size_t nRows);
     bool Step(sqlite3_stmt* statement);  // runs a statement without results
     bool BeginBatch();
     bool EndBatch(bool commit);
@@ -151,6 +165,7 @@ class PrefsStore {
     sqlite3_stmt* m_selectAll = nullptr;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
+    std::map<std::size_t, sqlite3_stmt*> m_upsertRows;
     int m_nBatchDepth = 0;
     bool m_bBatchFailed = false;
 };

@@ -225,6 +225,31 @@ TEST(PrefsStore, FailedWritesAreLoggedAndKeepThePreviousValue) {
     EXPECT_EQ(OpenStore(path)->GetInt("DB_GOLD"), 100);
 }
 
+TEST(PrefsStore, ValuesWrittenTogetherLandTogetherOrNotAtAll) {
+    testing_support::HeadlessGame game;
+    const std::string path = game.DataPath() + "/together.sqlite";
+    {
+        auto store = OpenStore(path);
+        const engine::PrefsWrite writes[] = {
+            {"DB_GOLD", 100}, {"DB_GOLD_check", "a1"}, {"f", 0.5f}};
+        ASSERT_TRUE(store->SetTogether(writes));
+        EXPECT_EQ(store->GetInt("DB_GOLD"), 100);
+        EXPECT_EQ(store->GetString("DB_GOLD_check"), "a1");
+        EXPECT_EQ(store->GetFloat("f"), 0.5f);
+    }
+    engine::PrefsOpenOptions capped;
+    capped.maxPageCount = 3;
+    auto store = OpenStore(path, capped);
+    engine::LogCapture log;
+    const std::string big(64 * 1024, 'x');
+    // The last one does not fit: the first is taken back with it.
+    const engine::PrefsWrite writes[] = {{"DB_GOLD", 200}, {"DB_GOLD_check", big}};
+    EXPECT_FALSE(store->SetTogether(writes));
+    EXPECT_TRUE(log.Contains("cannot write 'DB_GOLD'"));
+    EXPECT_EQ(store->GetInt("DB_GOLD"), 100);
+    EXPECT_EQ(store->GetString("DB_GOLD_check"), "a1");
+}
+
 TEST(PrefsStore, BatchLandsWholeOnlyWhenCommitted) {
     testing_support::HeadlessGame game;
     auto store = OpenStore(game.DataPath() + "/batch.sqlite");
