@@ -172,15 +172,17 @@ void LocalGameServices::Deliver(MainThreadDispatcher::Work work) {
 void LocalGameServices::Authenticate(Completion done) {
     Record("sign-in");
     const bool ok = IsAvailable() && m_config.signInSucceeds;
+    // The player's row is written with the request rather than the answer: the frame that
+    // takes the answer registers the game's boards, and one commit there is enough.
+    if (ok) {
+        Statement upsert(m_db,
+                         "INSERT INTO players(id, name) VALUES(?1, ?2)"
+                         " ON CONFLICT(id) DO UPDATE SET name = excluded.name");
+        upsert.Bind(1, m_user.id).Bind(2, m_user.displayName).Step();
+    }
     m_dispatcher.Post(
         [this, ok, done = std::move(done)] {
             m_user.signedIn = ok;
-            if (ok) {
-                Statement upsert(m_db,
-                                 "INSERT INTO players(id, name) VALUES(?1, ?2)"
-                                 " ON CONFLICT(id) DO UPDATE SET name = excluded.name");
-                upsert.Bind(1, m_user.id).Bind(2, m_user.displayName).Step();
-            }
             done(ok, ok ? "" : "sign-in refused by the local game services");
         },
         m_config.signInDelayFrames);
