@@ -2,9 +2,11 @@
 // flying on a steady press/release rhythm, set up the way the play tool and the autopilot
 // play it (engine, scripted input, physics, nothing drawn). The peer flies the creature on the
 // same rhythm in the very same physics world, bare in Box2D: its presses fasten a spring from
-// the hand to the first hookable surface up ahead, its releases leave the rope's links
-// falling, and the stage's moving parts are carried along, as in the game, with no engine
-// frame around the steps. BM_PlayLevelOverPeer flies the two in turns, attempt by attempt;
+// the hand to the first hookable surface up ahead, re-aimed at the hold as the surface moves,
+// its releases leave the rope's links falling and gone on the game's schedule, and the stage's
+// moving parts are carried along, as in the game, with no engine frame around the steps. The
+// world is stripped of the engine's contact listener and filter: Box2D's own category bits
+// keep the layers apart. BM_PlayLevelOverPeer flies the two in turns, attempt by attempt;
 // its overhead counter is what the engine and the game's own per-frame work cost on top of
 // the physics. A further run adds the drawing the headless game does on the null backend.
 //
@@ -21,6 +23,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "autopilot/HeadlessLevel.h"
@@ -34,6 +37,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/Box2DTypes.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TargetJoint2D.h"
@@ -177,17 +181,60 @@ class BareMover {
     float m_fStep;
 };
 
+// The engine's layer matrix as Box2D's own category bits on the fixtures the engine made, so
+// that a world without the engine's contact filter keeps apart what the game keeps apart.
+// Bit 0 stands for shapes of no collider, which the engine lets meet everything; Box2D's
+// sixteen categories leave fifteen layers, and a stage uses far fewer. False when it uses
+// more.
+bool FilterByCategory(b2World& world) {
+    const engine::PhysicsWorld& physics = engine::PhysicsWorld::Get();
+    std::vector<int> layers;  // a layer's category bit is its index here, plus one
+    auto category = [&](int nLayer) {
+        const auto at = std::find(layers.begin(), layers.end(), nLayer);
+        if (at != layers.end()) return static_cast<int>(at - layers.begin()) + 1;
+        layers.push_back(nLayer);
+        return static_cast<int>(layers.size());
+    };
+    for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+        for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            if (const engine::Collider2D* collider = engine::ColliderOf(f)) {
+                category(collider->Layer());
+            }
+        }
+    }
+    if (layers.size() > 15) return false;
+    for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            const engine::Collider2D* collider = engine::ColliderOf(f);
+            if (collider == nullptr) continue;
+            b2Filter filter;
+            filter.categoryBits = static_cast<uint16>(1u << category(collider->Layer()));
+            filter.maskBits = 1u;
+            for (std::size_t i = 0; i < layers.size(); ++i) {
+                if (!physics.GetIgnoreLayerCollision(collider->Layer(), layers[i])) {
+                    filter.maskBits = static_cast<uint16>(filter.maskBits | (1u << (i + 1)));
+                }
+            }
+            f->SetFilterData(filter);
+        }
+    }
+    return true;
+}
+
 // The creature's flight on the rhythm, done bare in Box2D on the attempt's world. It takes
 // over from the game's creature at the end of the warm-up: the game's rope spring is switched
 // off and this one's own joints and links take its place, built as the game builds them.
-// The rope from the warm-up's release is left to the world, hanging where it is. The stage's
-// moving parts go on moving.
+// The stage's moving parts go on moving. The engine's contact listener and filter leave the world
+// for good: nothing steps it after the flight but the attempt's teardown.
 class BareFlight {
   public:
     BareFlight()
         : m_world(engine::PhysicsWorld::Get().World()),
           m_ground(engine::PhysicsWorld::Get().Ground()),
           m_events(Rhythm()) {
+        m_bFiltered = FilterByCategory(m_world);
+        m_world.SetContactListener(nullptr);
+        if (m_bFiltered) m_world.SetContactFilter(&m_filter);
         const Tekko& creature = *GameScene::instance()->TEKKO()->GetComponent<Tekko>();
         m_vAim = creature.Angle();
         m_body = BodyOf(creature.MainBody());
@@ -200,11 +247,12 @@ class BareFlight {
         m_fDampingRatio = spring.DampingRatio();
         m_nHand = creature.HandNo();
         if (creature.IsGrappling()) {
-            m_vHold = ToB2(spring.Target());
-            Fasten();
+            const engine::GameObject* holder = creature.GrapObject();
+            Fasten(holder != nullptr ? BodyOf(*holder) : nullptr, ToB2(spring.Target()));
         }
         spring.Enabled(false);
         FindHooks();
+        TakeOverLeftRopes();
         for (const Move* move : engine::Engine::Current().FindObjectsOfType<Move>()) {
             if (move->m_bDead || !move->transPos1 || !move->transPos2 || !move->transBody) {
                 continue;
@@ -224,7 +272,15 @@ class BareFlight {
         }
     }
 
+    // False when the stage's layers do not fit Box2D's categories: the peer is no floor then.
+    bool Filtered() const { return m_bFiltered; }
+
+    // In the game's order: the moving parts, the step, then the frame's presses and
+    // releases and the ropes' timers, whose changes the next step meets.
     void Frame(int nFrame) {
+        for (BareMover& mover : m_movers) mover.Step();
+        engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
+        m_world.Step(kStep, world.VelocityIterations(), world.PositionIterations());
         for (; m_nextEvent < m_events.size() && m_events[m_nextEvent].frame == nFrame;
              ++m_nextEvent) {
             if (m_events[m_nextEvent].bDown) {
@@ -243,9 +299,11 @@ class BareFlight {
                 rope.hold = nullptr;
             }
         }
-        for (BareMover& mover : m_movers) mover.Step();
-        engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
-        m_world.Step(kStep, world.VelocityIterations(), world.PositionIterations());
+        for (LeftRope& rope : m_leftRopes) rope.Frame(nFrame);
+        // The game aims the spring at its mark, which rides on what holds it.
+        if (m_spring != nullptr && m_holder != nullptr) {
+            m_spring->SetTarget(m_holder->GetWorldPoint(m_vHoldLocal));
+        }
     }
 
   private:
@@ -256,6 +314,54 @@ class BareFlight {
         int nGone = 0;            // the frame the links go
     };
 
+    // A rope the warm-up let go: the game's own objects, let loose and taken out of the
+    // simulation on the game's schedule, which spares the steps what removing them would.
+    struct LeftRope {
+        engine::HingeJoint2D* hold = nullptr;  // none once loose
+        std::vector<engine::Rigidbody2D*> links;
+        int nLoose = 0;
+        int nGone = 0;
+
+        void Frame(int nFrame) {
+            if (hold != nullptr && nFrame >= nLoose) {
+                hold->Enabled(false);
+                hold = nullptr;
+            }
+            if (nFrame < nGone) return;
+            for (engine::Rigidbody2D* link : links) link->Simulated(false);
+            links.clear();
+        }
+    };
+
+    // The warm-up's ropes still in the world, oldest first, each from one of its last
+    // releases.
+    void TakeOverLeftRopes() {
+        std::vector<int> releases;
+        for (const engine::ScriptedInputEvent& event : m_events) {
+            if (!event.bDown && event.frame < kWarmUpFrames) releases.push_back(event.frame);
+        }
+        const std::vector<RopeDebris*> ropes =
+            engine::Engine::Current().FindObjectsOfType<RopeDebris>();
+        const std::size_t nFirst = releases.size() - std::min(releases.size(), ropes.size());
+        for (std::size_t i = 0; i < ropes.size() && nFirst + i < releases.size(); ++i) {
+            LeftRope& left = m_leftRopes.emplace_back();
+            left.hold = ropes[i]->hingeBroken.Get();
+            for (const auto& link : ropes[i]->transJoints) {
+                if (link) left.links.push_back(link->GetComponent<engine::Rigidbody2D>());
+            }
+            std::erase(left.links, nullptr);
+            left.nLoose = LooseFrame(releases[nFirst + i]);
+            left.nGone = GoneFrame(left.nLoose);
+        }
+    }
+
+    static int LooseFrame(int nRelease) {
+        return nRelease + static_cast<int>(std::lround(RopeDebris::HOLD_TIME * kFramesPerSecond));
+    }
+    static int GoneFrame(int nLoose) {
+        return nLoose + static_cast<int>(std::lround(RopeDebris::FALL_TIME * kFramesPerSecond));
+    }
+
     // The nearest hookable surface along the ray, as the game's ray cast finds it.
     class NearestHook final : public b2RayCastCallback {
       public:
@@ -264,11 +370,11 @@ class BareFlight {
                             float fraction) override {
             if (!std::binary_search(m_hooks.begin(), m_hooks.end(), fixture)) return -1.0f;
             hit = point;
-            found = true;
+            holder = fixture->GetBody();
             return fraction;
         }
         b2Vec2 hit{};
-        bool found = false;
+        b2Body* holder = nullptr;  // none when nothing was hit
 
       private:
         const std::vector<const b2Fixture*>& m_hooks;
@@ -300,17 +406,20 @@ class BareFlight {
         const float reach = engine::PhysicsWorld::kMaxRayDistance / length;
         NearestHook ray(m_hooks);
         m_world.RayCast(&ray, from, from + b2Vec2(aim.x * reach, aim.y * reach));
-        if (!ray.found) return;
+        if (ray.holder == nullptr) return;
         if (m_spring != nullptr) {
             m_world.DestroyJoint(m_spring);
             m_spring = nullptr;
         }
         m_nHand = 1 - m_nHand;
-        m_vHold = ray.hit;
-        Fasten();
+        Fasten(ray.holder, ray.hit);
     }
 
-    void Fasten() {
+    // The spring from the hand to the hold, on holder when it is known.
+    void Fasten(b2Body* holder, b2Vec2 hold) {
+        m_vHold = hold;
+        m_holder = holder;
+        if (holder != nullptr) m_vHoldLocal = holder->GetLocalPoint(hold);
         b2Body* hand = m_hands[m_nHand];
         b2MouseJointDef def;
         def.bodyA = &m_ground;
@@ -328,6 +437,7 @@ class BareFlight {
     void LetGo(int nFrame) {
         if (m_spring == nullptr) return;
         const b2Vec2 hand = m_hands[m_nHand]->GetPosition();
+        if (m_holder != nullptr) m_vHold = m_holder->GetWorldPoint(m_vHoldLocal);
         m_world.DestroyJoint(m_spring);
         m_spring = nullptr;
         Rope& rope = m_ropes.emplace_back();
@@ -353,10 +463,8 @@ class BareFlight {
             rope.links[i] = link;
             previous = link;
         }
-        rope.nLoose =
-            nFrame + static_cast<int>(std::lround(RopeDebris::HOLD_TIME * kFramesPerSecond));
-        rope.nGone =
-            rope.nLoose + static_cast<int>(std::lround(RopeDebris::FALL_TIME * kFramesPerSecond));
+        rope.nLoose = LooseFrame(nFrame);
+        rope.nGone = GoneFrame(rope.nLoose);
     }
 
     b2World& m_world;
@@ -371,9 +479,14 @@ class BareFlight {
     float m_fMaxForce = 0.0f;
     float m_fFrequency = 0.0f;
     float m_fDampingRatio = 0.0f;
+    b2ContactFilter m_filter;  // Box2D's own, by category bits
+    bool m_bFiltered = false;
     b2Vec2 m_vHold{};
+    b2Body* m_holder = nullptr;  // the body under the hold
+    b2Vec2 m_vHoldLocal{};       // the hold on it
     b2MouseJoint* m_spring = nullptr;
     std::deque<Rope> m_ropes;  // oldest first
+    std::vector<LeftRope> m_leftRopes;
     std::vector<BareMover> m_movers;
 };
 
@@ -385,6 +498,7 @@ struct Flights {
     double fSeconds = 0.0;
     double fStepMs = 0.0;  // Box2D's own count of its steps
     int nAwake = 0;        // awake moving bodies at the end of the last attempt
+    bool bBare = true;     // the peer's world kept its layers apart without the engine
 
     double FrameSeconds() const { return nFrames > 0 ? fSeconds / nFrames : 0.0; }
     // A rhythm that drops the creature early measures standing and falling, not flying.
@@ -405,6 +519,7 @@ void FlyAttempt(int nLevel, bool bDrawn, Flights& flights) {
     using Clock = std::chrono::steady_clock;
     Attempt attempt(nLevel, bDrawn);
     Flier flier;  // goes before the attempt: its bodies live in the attempt's world
+    if constexpr (std::is_same_v<Flier, BareFlight>) flights.bBare &= flier.Filtered();
     const b2World& world = engine::PhysicsWorld::Get().World();
     double fStepMs = 0.0;
     const auto start = Clock::now();
@@ -444,6 +559,10 @@ void Fly(benchmark::State& state, bool bDrawn) {
         state.SkipWithError("the creature does not fly on this rhythm");
         return;
     }
+    if (!flights.bBare) {
+        state.SkipWithError("the stage has more layers than Box2D has categories");
+        return;
+    }
     Report(state, flights);
 }
 
@@ -478,6 +597,10 @@ void BM_PlayLevelOverPeer(benchmark::State& state) {
     }
     if (!game.Flew() || !peer.Flew()) {
         state.SkipWithError("the creature does not fly on this rhythm");
+        return;
+    }
+    if (!peer.bBare) {
+        state.SkipWithError("the stage has more layers than Box2D has categories");
         return;
     }
     Report(state, game);
