@@ -1,6 +1,7 @@
 #include "engine/ui/UISprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -83,8 +84,11 @@ void UISprite::DrawSliced(UIDrawContext& context, const UIRect& rect, const UISl
                          rect.max.y - border.top * fitY, rect.max.y};
     const float us[4] = {0.0f, border.left / pixels.x, 1.0f - border.right / pixels.x, 1.0f};
     const float vs[4] = {0.0f, border.bottom / pixels.y, 1.0f - border.top / pixels.y, 1.0f};
-    std::vector<Vector2> points, uvs;
-    std::vector<int> indices;
+    // At most nine cells of four corners and two triangles: on the stack, as most widgets
+    // are drawn this way every frame.
+    std::array<Vector2, 9 * 4> points, uvs;
+    std::array<int, 9 * 6> indices;
+    int nPoints = 0, nIndices = 0;
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
             const UIRect cell{{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}};
@@ -97,17 +101,21 @@ void UISprite::DrawSliced(UIDrawContext& context, const UIRect& rect, const UISl
                 return Vector2{us[x] + (us[x + 1] - us[x]) * t.x,
                                vs[y] + (vs[y + 1] - vs[y]) * t.y};
             };
-            const int first = static_cast<int>(points.size());
+            const int first = nPoints;
             for (const Vector2 p : {part.min, Vector2{part.max.x, part.min.y}, part.max,
                                     Vector2{part.min.x, part.max.y}}) {
-                points.push_back(p);
-                uvs.push_back(uvAt(p));
+                points[nPoints] = p;
+                uvs[nPoints] = uvAt(p);
+                ++nPoints;
             }
-            indices.insert(indices.end(),
-                           {first, first + 1, first + 2, first, first + 2, first + 3});
+            for (const int i : {first, first + 1, first + 2, first, first + 2, first + 3}) {
+                indices[nIndices++] = i;
+            }
         }
     }
-    context.Triangles(m_sprite.texture, points, uvs, indices, context.color);
+    context.Triangles(m_sprite.texture, std::span(points).first(nPoints),
+                      std::span(uvs).first(nPoints), std::span(indices).first(nIndices),
+                      context.color);
 }
 
 void UISprite::DrawRadial(UIDrawContext& context, const UIRect& rect) const {
