@@ -6,7 +6,10 @@
 namespace engine {
 
 void MeshRenderer::Render(FrameContext& frame) {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    // Looked up once: a cast through the object's components for every mesh in every frame
+    // was a good part of a headless frame.
+    if (!m_filter) m_filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = m_filter.Get();
     const Mesh* mesh = filter != nullptr ? filter->GetMesh() : nullptr;
     if (mesh == nullptr || mesh->triangles.empty()) return;
     if (mesh != m_pTiledMesh || mesh->version != m_nTiledVersion) {

@@ -2,12 +2,15 @@
 // repeated once per unit of the mesh's texture coordinates.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TileSplitter.h"
 
 namespace engine {
+
+class MeshFilter;
 
 class MeshRenderer : public Renderer {
   public:
@@ -19,6 +22,7 @@ class MeshRenderer : public Renderer {
     void Render(FrameContext& frame) override;
 
   private:
+    Ref<MeshFilter> m_filter;  // the object's, found on the first draw that has one
     engine::Color m_color;
     engine::Sprite m_texture;
     // The mesh cut at its texture repeats, kept until the mesh changes.
