@@ -15,6 +15,16 @@ void LineRenderer::SetPosition(int index, const Vector3& point) {
 void LineRenderer::Render(FrameContext& frame) {
     const int n = PositionCount();
     if (n < 2) return;
+    m_indices.clear();
+    for (int i = 1; i < n; ++i) {
+        const int b = 2 * (i - 1);
+        m_indices.insert(m_indices.end(), {b, b + 1, b + 2, b + 1, b + 3, b + 2});
+    }
+    // Unseen, a line is only the triangles the backend counts.
+    if (!frame.backend.DrawsPixels()) {
+        frame.backend.DrawGeometry({}, {}, m_indices);
+        return;
+    }
     // Total length, so that width and colour run along the line, not by point count.
     std::vector<Vector2> window(n);
     std::vector<float> along(n, 0.0f);
@@ -28,7 +38,6 @@ void LineRenderer::Render(FrameContext& frame) {
     const float pixels = frame.WorldScale();
 
     m_vertices.clear();
-    m_indices.clear();
     for (int i = 0; i < n; ++i) {
         // The side direction at a point averages the two segments meeting there.
         const Vector2 in = i > 0 ? (window[i] - window[i - 1]).Normalized() : Vector2{};
@@ -41,10 +50,6 @@ void LineRenderer::Render(FrameContext& frame) {
         const Color color = Color::Lerp(m_startColor, m_endColor, t);
         m_vertices.push_back({window[i] + side * half, color, {t, 0}});
         m_vertices.push_back({window[i] - side * half, color, {t, 1}});
-        if (i > 0) {
-            const int b = 2 * (i - 1);
-            m_indices.insert(m_indices.end(), {b, b + 1, b + 2, b + 1, b + 3, b + 2});
-        }
     }
     frame.backend.DrawGeometry({}, m_vertices, m_indices);
 }
