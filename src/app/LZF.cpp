@@ -19,10 +19,52 @@ inline std::uint32_t Slot(std::uint32_t key, unsigned bits) {
     return (key * 2654435761u) >> (32 - bits);
 }
 
-// A table entry: the key in the high half, so that most misses are told without reading the
-// input, and the position, truncated to 32 bits, in the low half.
-inline std::uint64_t Entry(std::uint32_t key, const std::uint8_t* p, const std::uint8_t* in) {
-    return (std::uint64_t{key} << 32) | static_cast<std::uint32_t>(p - in);
+// A table entry: the call's tag and the key in the high half, so that most misses are told
+// without reading the input, and the position, truncated to 32 bits, in the low half.
+inline std::uint64_t Entry(std::uint32_t taggedKey, const std::uint8_t* p, const std::uint8_t* in) {
+    return (std::uint64_t{taggedKey} << 32) | static_cast<std::uint32_t>(p - in);
+}
+
+// The hash table outlives the call, one per thread, so that a call neither allocates nor clears
+// it: clearing its 128 KB was a good part of the work for an input of a few kilobytes. Each call
+// tags its entries (the top byte, above the 24-bit key) and reads an entry of another call as a
+// miss, exactly as the cleared table used to; only when the tags wrap around is it cleared.
+class HashTable {
+  public:
+    // Makes the table ready for a new call; the tag that call writes and reads.
+    std::uint32_t NextCall() {
+        if (m_entries.empty()) m_entries.resize(LZF::HSIZE);
+        if (++m_tag == 1u << 8) {
+            std::fill(m_entries.begin(), m_entries.end(), 0);
+            m_tag = 1;
+        }
+        return m_tag << 24;
+    }
+
+    std::uint64_t* Entries() { return m_entries.data(); }
+
+  private:
+    // On the heap: a compressor may run on a thread with a small stack.
+    std::vector<std::uint64_t> m_entries;
+    // 0 marks a cleared entry, never a call's.
+    std::uint32_t m_tag = 0;
+};
+
+thread_local HashTable t_table;
+
+inline std::uint32_t Load32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Key3 from one load, for a p with a fourth byte readable after the three.
+inline std::uint32_t Key3Within(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return Load32(p) & 0xFFFFFFu;
+    } else {
+        return Key3(p);
+    }
 }
 
 inline std::uint64_t Load64(const std::uint8_t* p) {
@@ -32,9 +74,13 @@ inline std::uint64_t Load64(const std::uint8_t* p) {
 }
 
 // How far the bytes at ref and ip agree, from len (already known to agree) up to cap.
-// Compares eight bytes at a time: matches in repetitive data are often long.
+// The next byte alone is tested first, with a branch: a match of records often stops there,
+// and a predicted branch lets the scan move on before the comparison is done. Past it, eight
+// bytes at a time: matches in repetitive data are often long.
 inline std::size_t MatchLength(const std::uint8_t* ref, const std::uint8_t* ip, std::size_t len,
                                std::size_t cap) {
+    if (len == cap || ref[len] != ip[len]) return len;
+    ++len;
     while (len + 8 <= cap) {
         const std::uint64_t diff = Load64(ref + len) ^ Load64(ip + len);
         if (diff != 0) {
@@ -113,20 +159,21 @@ std::size_t Compress(std::span<const std::uint8_t> input, std::span<std::uint8_t
     // A match needs three bytes and may not reach into the last two, so the last four
     // positions can only be literals.
     if (inEnd - ip >= 5) {
-        // On the heap: a compressor may run on a thread with a small stack.
-        std::vector<std::uint64_t> table(std::size_t{1} << bits, Entry(0, in, in));
+        const std::uint32_t tag = t_table.NextCall();
+        std::uint64_t* const table = t_table.Entries();
         std::uint32_t key = (std::uint32_t{ip[0]} << 8) | (std::uint32_t{ip[1]} << 16);
         while (inEnd - ip >= 5) {
             key = (key >> 8) | (std::uint32_t{ip[2]} << 16);
             const std::uint32_t slot = Slot(key, bits);
             const std::uint64_t entry = table[slot];
-            table[slot] = Entry(key, ip, in);
-            // Positions wrap past 4 GiB and the table starts out claiming key 0 at position 0,
-            // so the bytes are compared too; a wrong entry costs a miss, never a wrong match.
+            table[slot] = Entry(tag | key, ip, in);
+            // Positions wrap past 4 GiB, so the bytes are compared too; a wrong entry costs a
+            // miss, never a wrong match. They lie before ip, which has five bytes left, so the
+            // byte after them is there to read.
             const std::uint32_t dist =
                 static_cast<std::uint32_t>(ip - in) - static_cast<std::uint32_t>(entry);
-            if (static_cast<std::uint32_t>(entry >> 32) != key || dist - 1 >= MAX_OFF ||
-                Key3(ip - dist) != key) {
+            if (static_cast<std::uint32_t>(entry >> 32) != (tag | key) || dist - 1 >= MAX_OFF ||
+                Key3Within(ip - dist) != key) {
                 if (!addLiteral(*ip++)) return 0;
                 continue;
             }
@@ -157,7 +204,7 @@ std::size_t Compress(std::span<const std::uint8_t> input, std::span<std::uint8_t
             // starts a full key.
             const std::uint8_t* const last = ip - 1;
             key = Key3(last);
-            table[Slot(key, bits)] = Entry(key, last, in);
+            table[Slot(key, bits)] = Entry(tag | key, last, in);
         }
     }
 
@@ -175,7 +222,8 @@ std::size_t Compress(std::span<const std::uint8_t> input, std::span<std::uint8_t
 }  // namespace
 
 std::size_t LZF::lzf_compress(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
-    // A short input hashes into the start of the table only, which spares clearing all of it.
+    // A short input hashes into the start of the table only; which of its keys share a slot,
+    // and so its stream, follows from that.
     if (input.size() >= HSIZE)
         return Compress(input, output, std::integral_constant<unsigned, HLOG>{});
     return Compress(input, output, static_cast<unsigned>(std::bit_width(input.size())));

@@ -80,6 +80,21 @@ TEST(LZF, RoundTripsAndInteroperatesWithLiblzf) {
     }
 }
 
+TEST(LZF, AStreamDoesNotDependOnTheCallsBeforeIt) {
+    // Inputs that share bytes at the same positions, of sizes that use all or part of the hash
+    // table; hundreds of calls between the two passes.
+    Bytes text = lzf_corpus::Make(lzf_corpus::Kind::Text, 70000);
+    Bytes edited = text;
+    for (std::size_t i = 0; i < edited.size(); i += 7) edited[i] = 'x';
+    const Bytes inputs[] = {text, edited, Bytes(text.begin(), text.begin() + 3000),
+                            lzf_corpus::Make(lzf_corpus::Kind::Repetitive, 20000),
+                            lzf_corpus::Make(lzf_corpus::Kind::Binary, 5000)};
+    std::vector<Bytes> first;
+    for (const Bytes& input : inputs) first.push_back(Compress(input));
+    for (int i = 0; i < 300; ++i) Compress(inputs[2 + i % 3]);
+    for (std::size_t i = std::size(inputs); i-- > 0;) EXPECT_EQ(Compress(inputs[i]), first[i]) << i;
+}
+
 TEST(LZF, EmptyInputIsAnEmptyStream) {
     Bytes out(8);
     EXPECT_EQ(LZF::lzf_compress({}, out), 0u);
