@@ -158,11 +158,11 @@ void BM_LayerCommandAndRpc(benchmark::State& state) {
     ServerThread server(RunLayerServer);
     RawClient client(kLayerPort);
     Wire wire;
-    if (wire.Decode(client.Receive()).spec->id != EngineMessages::kWelcome) std::abort();
+    if (wire.Decode(client.Receive()).decl->id != EngineMessages::kWelcome) std::abort();
     client.Send(wire.Encode(EngineMessages::kReady, 0, {}));
     client.Send(wire.Encode(EngineMessages::kAddPlayer, 0, {}));
     const DecodedMessage spawn = wire.Decode(client.Receive());
-    if (spawn.spec->id != EngineMessages::kSpawn) std::abort();
+    if (spawn.decl->id != EngineMessages::kSpawn) std::abort();
     const std::uint32_t netId = spawn.args.Packed(0);
     for (auto _ : state) {
         client.Send(

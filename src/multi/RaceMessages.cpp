@@ -3,8 +3,8 @@
 using namespace engine::net;
 
 void RaceMessages::Register(MessageTable& table) {
-    const ArgSpec rank = PackedArg("nRank", 0, MAX_PLAYER_ID);
-    const ArgSpec pos = VectorArg("vPos", MAX_COORDINATE);
+    const ArgDecl rank = PackedArg("nRank", 0, MAX_PLAYER_ID);
+    const ArgDecl pos = VectorArg("vPos", MAX_COORDINATE);
     const MessageKind cmd = MessageKind::Command;
     const MessageKind rpc = MessageKind::Rpc;
 

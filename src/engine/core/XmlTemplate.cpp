@@ -66,7 +66,7 @@ struct XmlTemplate::Parser {
         return true;
     }
 
-    bool ReadObject(const pugi::xml_node& node, ObjectSpec& desc, const std::string& path,
+    bool ReadObject(const pugi::xml_node& node, ObjectDesc& desc, const std::string& path,
                     int depth) {
         if (depth > kMaxDepth) {
             return Fail(node, fmt::format("objects nest deeper than {}", kMaxDepth));
@@ -97,9 +97,9 @@ struct XmlTemplate::Parser {
             }
             if (child.type() != pugi::node_element) continue;
             if (std::string_view(child.name()) == kObjectElement) {
-                ObjectSpec& childSpec = desc.children.emplace_back();
-                if (!ReadObject(child, childSpec, objectPath, depth + 1)) return false;
-                if (!childSpec.hasName) {
+                ObjectDesc& childDesc = desc.children.emplace_back();
+                if (!ReadObject(child, childDesc, objectPath, depth + 1)) return false;
+                if (!childDesc.hasName) {
                     return Fail(child, "a child object needs a name");
                 }
             } else if (!ReadComponent(child, desc.components.emplace_back())) {
@@ -110,7 +110,7 @@ struct XmlTemplate::Parser {
     }
 
     void ReadTransform(std::map<std::string, std::string, std::less<>>& attributes,
-                       ObjectSpec& desc, const std::string& objectPath) {
+                       ObjectDesc& desc, const std::string& objectPath) {
         FieldReader fields(attributes, fmt::format("{}:{} {}", file, desc.line, objectPath));
         desc.tag = fields.String("tag", desc.tag);
         if (const auto layer = fields.Text("layer")) {
@@ -132,7 +132,7 @@ struct XmlTemplate::Parser {
         desc.scale = fields.Vec2("scale", desc.scale);
     }
 
-    bool ReadComponent(const pugi::xml_node& node, ComponentSpec& desc) {
+    bool ReadComponent(const pugi::xml_node& node, ComponentDesc& desc) {
         desc.type = node.name();
         desc.line = LineOf(node);
         if (!components.Has(desc.type)) {
@@ -207,7 +207,7 @@ struct XmlTemplate::Builder {
     };
     std::vector<Pending> references;
 
-    void Apply(const ObjectSpec& desc, GameObject& object, const std::string& objectPath) {
+    void Apply(const ObjectDesc& desc, GameObject& object, const std::string& objectPath) {
         if (desc.hasName) object.Name(desc.name);
         object.Tag(desc.tag);
         object.Layer(desc.layer);
@@ -217,7 +217,7 @@ struct XmlTemplate::Builder {
         if (!desc.active) object.SetActive(false);
 
         Engine& engine = object.GetEngine();
-        for (const ComponentSpec& component : desc.components) {
+        for (const ComponentDesc& component : desc.components) {
             const std::string where = fmt::format("{}:{} {} {}", tree.m_strFile, component.line,
                                                   objectPath, component.type);
             const ComponentLoader* loader = engine.Components().Find(component.type);
@@ -232,7 +232,7 @@ struct XmlTemplate::Builder {
                 references.push_back({std::move(reference), where});
             }
         }
-        for (const ObjectSpec& child : desc.children) {
+        for (const ObjectDesc& child : desc.children) {
             GameObject& created = engine.CreateObject(child.name, &object);
             Apply(child, created, objectPath + "/" + child.name);
         }

@@ -35,13 +35,13 @@ class XmlTemplate {
     static constexpr int kMaxDepth = 64;
 
   private:
-    struct ComponentSpec {
+    struct ComponentDesc {
         std::string type;
         std::map<std::string, std::string, std::less<>> fields;
         int enabled = -1;  // -1: as the component starts, else 0 or 1
         int line = 0;
     };
-    struct ObjectSpec {
+    struct ObjectDesc {
         std::string name;
         bool hasName = false;
         std::string tag = "Untagged";
@@ -51,14 +51,14 @@ class XmlTemplate {
         float rotation = 0.0f;
         Vector2 scale{1.0f, 1.0f};
         int line = 0;
-        std::vector<ComponentSpec> components;
-        std::vector<ObjectSpec> children;
+        std::vector<ComponentDesc> components;
+        std::vector<ObjectDesc> children;
     };
     struct Parser;
     struct Builder;
 
     std::string m_strFile;
-    ObjectSpec m_root;
+    ObjectDesc m_root;
 };
 
 }  // namespace engine

@@ -35,16 +35,16 @@ void ClientReceiver::Receive(std::span<const std::uint8_t> bytes) {
         Drop(error);
         return;
     }
-    const MessageKind kind = message.spec->kind;
+    const MessageKind kind = message.decl->kind;
     if (kind == MessageKind::ToServer || kind == MessageKind::Command) {
-        Drop(fmt::format("{} is a {} message", message.spec->name, KindName(kind)));
+        Drop(fmt::format("{} is a {} message", message.decl->name, KindName(kind)));
         return;
     }
     Handle(message, bytes);
 }
 
 void ClientReceiver::Handle(const DecodedMessage& message, std::span<const std::uint8_t> bytes) {
-    switch (message.spec->id) {
+    switch (message.decl->id) {
         case EngineMessages::kWelcome:
             Welcome(message);
             return;
@@ -115,15 +115,15 @@ void ClientReceiver::Fields(const DecodedMessage& message, std::span<const std::
         return;
     }
     NetworkBehaviour& behaviour = *identity->Behaviours()[b];
-    const SyncClassSpec* spec = m_table.FindClass(behaviour.NetClass());
-    if (spec == nullptr) {
+    const SyncClassDecl* decl = m_table.FindClass(behaviour.NetClass());
+    if (decl == nullptr) {
         Drop(fmt::format("SyncFields: {} has no declared fields", behaviour.NetClass()));
         return;
     }
     NetReader reader(bytes.subspan(message.fieldsOffset));
     FieldValues values;
     std::string error;
-    if (!MessageCodec::DecodeFields(*spec, message.args.Packed(2), reader, values, error) ||
+    if (!MessageCodec::DecodeFields(*decl, message.args.Packed(2), reader, values, error) ||
         reader.Remaining() != 0) {
         Drop(error.empty()
                  ? fmt::format("SyncFields: {} bytes after the last field", reader.Remaining())
@@ -155,7 +155,7 @@ void ClientReceiver::SceneChange(const DecodedMessage& message) {
 void ClientReceiver::Rpc(const DecodedMessage& message) {
     NetworkIdentity* identity = m_objects.Find(message.netId);
     if (identity == nullptr) {
-        Drop(fmt::format("{}: no object {}", message.spec->name, message.netId));
+        Drop(fmt::format("{}: no object {}", message.decl->name, message.netId));
         return;
     }
     MessageDispatcher::Dispatch(*identity, message, kFrom);

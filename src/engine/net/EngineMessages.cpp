@@ -6,9 +6,9 @@
 namespace engine::net {
 
 void EngineMessages::Register(MessageTable& table) {
-    const ArgSpec netId = PackedArg("netId", 1, kMaxNetId);
-    const ArgSpec position = VectorArg("position", kMaxCoordinate);
-    const ArgSpec rotation = FloatArg("rotation", -kMaxCoordinate, kMaxCoordinate);
+    const ArgDecl netId = PackedArg("netId", 1, kMaxNetId);
+    const ArgDecl position = VectorArg("position", kMaxCoordinate);
+    const ArgDecl rotation = FloatArg("rotation", -kMaxCoordinate, kMaxCoordinate);
     table.Add({kWelcome, "Welcome", MessageKind::ToClient, {PackedArg("connectionId", 0, 0xFFFF)}});
     table.Add({kAddPlayer, "AddPlayer", MessageKind::ToServer, {}});
     table.Add({kReady, "Ready", MessageKind::ToServer, {}});

@@ -10,14 +10,14 @@ namespace engine::net {
 
 namespace {
 
-bool InRange(const ArgSpec& spec, double value) {
-    return value >= spec.min && value <= spec.max;
+bool InRange(const ArgDecl& decl, double value) {
+    return value >= decl.min && value <= decl.max;
 }
 
-std::string CheckFloat(const ArgSpec& spec, float value) {
-    if (!std::isfinite(value)) return fmt::format("{} is not a finite number", spec.name);
-    if (!InRange(spec, value))
-        return fmt::format("{} = {} is outside [{}, {}]", spec.name, value, spec.min, spec.max);
+std::string CheckFloat(const ArgDecl& decl, float value) {
+    if (!std::isfinite(value)) return fmt::format("{} is not a finite number", decl.name);
+    if (!InRange(decl, value))
+        return fmt::format("{} = {} is outside [{}, {}]", decl.name, value, decl.min, decl.max);
     return {};
 }
 
@@ -34,66 +34,66 @@ bool ValidUtf8(const std::string& text) {
 
 }  // namespace
 
-std::string MessageCodec::Check(const ArgSpec& spec, const NetValue& value) {
-    switch (spec.type) {
+std::string MessageCodec::Check(const ArgDecl& decl, const NetValue& value) {
+    switch (decl.type) {
         case ArgType::Bool:
             if (!std::holds_alternative<bool>(value)) break;
             return {};
         case ArgType::PackedUint: {
             const auto* v = std::get_if<std::uint32_t>(&value);
             if (v == nullptr) break;
-            if (spec.allowsMinusOne && *v == 0xFFFFFFFFu) return {};
-            if (!InRange(spec, *v))
-                return fmt::format("{} = {} is outside [{}, {}]", spec.name, *v, spec.min,
-                                   spec.max);
+            if (decl.allowsMinusOne && *v == 0xFFFFFFFFu) return {};
+            if (!InRange(decl, *v))
+                return fmt::format("{} = {} is outside [{}, {}]", decl.name, *v, decl.min,
+                                   decl.max);
             return {};
         }
         case ArgType::Int32: {
             const auto* v = std::get_if<std::int32_t>(&value);
             if (v == nullptr) break;
-            if (!InRange(spec, *v))
-                return fmt::format("{} = {} is outside [{}, {}]", spec.name, *v, spec.min,
-                                   spec.max);
+            if (!InRange(decl, *v))
+                return fmt::format("{} = {} is outside [{}, {}]", decl.name, *v, decl.min,
+                                   decl.max);
             return {};
         }
         case ArgType::Float: {
             const auto* v = std::get_if<float>(&value);
             if (v == nullptr) break;
-            return CheckFloat(spec, *v);
+            return CheckFloat(decl, *v);
         }
         case ArgType::Vector2: {
             const auto* v = std::get_if<Vector2>(&value);
             if (v == nullptr) break;
-            std::string error = CheckFloat(spec, v->x);
-            return error.empty() ? CheckFloat(spec, v->y) : error;
+            std::string error = CheckFloat(decl, v->x);
+            return error.empty() ? CheckFloat(decl, v->y) : error;
         }
         case ArgType::String: {
             const auto* v = std::get_if<std::string>(&value);
             if (v == nullptr) break;
-            if (v->size() > spec.maxLength)
-                return fmt::format("{} is {} bytes long, more than {}", spec.name, v->size(),
-                                   spec.maxLength);
-            if (!ValidUtf8(*v)) return fmt::format("{} is not UTF-8", spec.name);
+            if (v->size() > decl.maxLength)
+                return fmt::format("{} is {} bytes long, more than {}", decl.name, v->size(),
+                                   decl.maxLength);
+            if (!ValidUtf8(*v)) return fmt::format("{} is not UTF-8", decl.name);
             return {};
         }
         case ArgType::IntArray: {
             const auto* v = std::get_if<std::vector<std::int32_t>>(&value);
             if (v == nullptr) break;
-            if (v->size() > spec.maxLength)
-                return fmt::format("{} has {} elements, more than {}", spec.name, v->size(),
-                                   spec.maxLength);
+            if (v->size() > decl.maxLength)
+                return fmt::format("{} has {} elements, more than {}", decl.name, v->size(),
+                                   decl.maxLength);
             for (std::int32_t element : *v)
-                if (!InRange(spec, element))
-                    return fmt::format("{} holds {}, outside [{}, {}]", spec.name, element,
-                                       spec.min, spec.max);
+                if (!InRange(decl, element))
+                    return fmt::format("{} holds {}, outside [{}, {}]", decl.name, element,
+                                       decl.min, decl.max);
             return {};
         }
     }
-    return fmt::format("{} has the wrong type", spec.name);
+    return fmt::format("{} has the wrong type", decl.name);
 }
 
-void MessageCodec::Write(const ArgSpec& spec, const NetValue& value, NetWriter& writer) {
-    switch (spec.type) {
+void MessageCodec::Write(const ArgDecl& decl, const NetValue& value, NetWriter& writer) {
+    switch (decl.type) {
         case ArgType::Bool:
             writer.Byte(std::get<bool>(value) ? 1 : 0);
             break;
@@ -125,15 +125,15 @@ void MessageCodec::Write(const ArgSpec& spec, const NetValue& value, NetWriter& 
     }
 }
 
-bool MessageCodec::Read(const ArgSpec& spec, NetReader& reader, NetValue& value,
+bool MessageCodec::Read(const ArgDecl& decl, NetReader& reader, NetValue& value,
                         std::string& error) {
     bool bRead = false;
-    switch (spec.type) {
+    switch (decl.type) {
         case ArgType::Bool: {
             std::uint8_t b = 0;
             bRead = reader.Byte(b);
             if (bRead && b > 1) {
-                error = fmt::format("{} = {} is not a truth value", spec.name, b);
+                error = fmt::format("{} = {} is not a truth value", decl.name, b);
                 return false;
             }
             value = b == 1;
@@ -168,9 +168,9 @@ bool MessageCodec::Read(const ArgSpec& spec, NetReader& reader, NetValue& value,
             std::string text;
             if (!reader.Packed(length)) break;
             // The limit is checked before the bytes are taken, so a huge length costs nothing.
-            if (length > spec.maxLength) {
-                error = fmt::format("{} is {} bytes long, more than {}", spec.name, length,
-                                    spec.maxLength);
+            if (length > decl.maxLength) {
+                error = fmt::format("{} is {} bytes long, more than {}", decl.name, length,
+                                    decl.maxLength);
                 return false;
             }
             bRead = reader.Bytes(length, text);
@@ -180,9 +180,9 @@ bool MessageCodec::Read(const ArgSpec& spec, NetReader& reader, NetValue& value,
         case ArgType::IntArray: {
             std::uint32_t count = 0;
             if (!reader.Packed(count)) break;
-            if (count > spec.maxLength) {
-                error = fmt::format("{} has {} elements, more than {}", spec.name, count,
-                                    spec.maxLength);
+            if (count > decl.maxLength) {
+                error = fmt::format("{} has {} elements, more than {}", decl.name, count,
+                                    decl.maxLength);
                 return false;
             }
             std::vector<std::int32_t> ints(count);
@@ -197,45 +197,45 @@ bool MessageCodec::Read(const ArgSpec& spec, NetReader& reader, NetValue& value,
         }
     }
     if (!bRead) {
-        error = fmt::format("payload ends inside {} (or it is malformed)", spec.name);
+        error = fmt::format("payload ends inside {} (or it is malformed)", decl.name);
         return false;
     }
-    error = Check(spec, value);
+    error = Check(decl, value);
     return error.empty();
 }
 
-std::optional<std::vector<std::uint8_t>> MessageCodec::Encode(const MessageSpec& spec,
+std::optional<std::vector<std::uint8_t>> MessageCodec::Encode(const MessageDecl& decl,
                                                               std::uint32_t netId,
                                                               const NetArgs& args,
                                                               std::string& error) {
-    if (args.Count() != spec.args.size()) {
-        error = fmt::format("{} takes {} arguments, {} given", spec.name, spec.args.size(),
+    if (args.Count() != decl.args.size()) {
+        error = fmt::format("{} takes {} arguments, {} given", decl.name, decl.args.size(),
                             args.Count());
         return std::nullopt;
     }
     NetWriter writer;
-    writer.Fixed32(spec.id);
-    if (AddressesObject(spec.kind)) writer.Packed(netId);
-    for (std::size_t i = 0; i < spec.args.size(); ++i) {
-        error = Check(spec.args[i], args.At(i));
+    writer.Fixed32(decl.id);
+    if (AddressesObject(decl.kind)) writer.Packed(netId);
+    for (std::size_t i = 0; i < decl.args.size(); ++i) {
+        error = Check(decl.args[i], args.At(i));
         if (!error.empty()) return std::nullopt;
-        Write(spec.args[i], args.At(i), writer);
+        Write(decl.args[i], args.At(i), writer);
     }
     return writer.Take();
 }
 
-bool MessageCodec::EncodeFields(const SyncClassSpec& spec, std::uint32_t mask,
+bool MessageCodec::EncodeFields(const SyncClassDecl& decl, std::uint32_t mask,
                                 const FieldValues& values, NetWriter& writer, std::string& error) {
     std::size_t next = 0;
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+    for (std::size_t i = 0; i < decl.fields.size(); ++i) {
         if ((mask & (1u << i)) == 0) continue;
         if (next >= values.size() || values[next].first != static_cast<int>(i)) {
-            error = fmt::format("{}: no value for field {}", spec.className, spec.fields[i].name);
+            error = fmt::format("{}: no value for field {}", decl.className, decl.fields[i].name);
             return false;
         }
-        error = Check(spec.fields[i], values[next].second);
+        error = Check(decl.fields[i], values[next].second);
         if (!error.empty()) return false;
-        Write(spec.fields[i], values[next].second, writer);
+        Write(decl.fields[i], values[next].second, writer);
         ++next;
     }
     return true;
@@ -249,46 +249,46 @@ bool MessageCodec::Decode(const MessageTable& table, std::span<const std::uint8_
         error = fmt::format("{} bytes are too short for a message id", bytes.size());
         return false;
     }
-    out.spec = table.Find(id);
-    if (out.spec == nullptr) {
+    out.decl = table.Find(id);
+    if (out.decl == nullptr) {
         error = fmt::format("unknown message id 0x{:08X}", id);
         return false;
     }
-    if (AddressesObject(out.spec->kind) && !reader.Packed(out.netId)) {
-        error = fmt::format("{}: no object id", out.spec->name);
+    if (AddressesObject(out.decl->kind) && !reader.Packed(out.netId)) {
+        error = fmt::format("{}: no object id", out.decl->name);
         return false;
     }
     out.args = {};
-    for (const ArgSpec& arg : out.spec->args) {
+    for (const ArgDecl& arg : out.decl->args) {
         NetValue value;
         if (!Read(arg, reader, value, error)) {
-            error = fmt::format("{}: {}", out.spec->name, error);
+            error = fmt::format("{}: {}", out.decl->name, error);
             return false;
         }
         out.args.Add(std::move(value));
     }
     out.fieldsOffset = bytes.size() - reader.Remaining();
-    if (!out.spec->carriesFields && reader.Remaining() != 0) {
+    if (!out.decl->carriesFields && reader.Remaining() != 0) {
         error =
-            fmt::format("{}: {} bytes after the last argument", out.spec->name, reader.Remaining());
+            fmt::format("{}: {} bytes after the last argument", out.decl->name, reader.Remaining());
         return false;
     }
     return true;
 }
 
-bool MessageCodec::DecodeFields(const SyncClassSpec& spec, std::uint32_t mask, NetReader& reader,
+bool MessageCodec::DecodeFields(const SyncClassDecl& decl, std::uint32_t mask, NetReader& reader,
                                 FieldValues& out, std::string& error) {
-    if (spec.fields.size() < 32 && (mask >> spec.fields.size()) != 0) {
-        error = fmt::format("{}: dirty mask 0x{:X} names fields it does not have", spec.className,
+    if (decl.fields.size() < 32 && (mask >> decl.fields.size()) != 0) {
+        error = fmt::format("{}: dirty mask 0x{:X} names fields it does not have", decl.className,
                             mask);
         return false;
     }
     out.clear();
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+    for (std::size_t i = 0; i < decl.fields.size(); ++i) {
         if ((mask & (1u << i)) == 0) continue;
         NetValue value;
-        if (!Read(spec.fields[i], reader, value, error)) {
-            error = fmt::format("{}: {}", spec.className, error);
+        if (!Read(decl.fields[i], reader, value, error)) {
+            error = fmt::format("{}: {}", decl.className, error);
             return false;
         }
         out.emplace_back(static_cast<int>(i), std::move(value));
@@ -296,16 +296,16 @@ bool MessageCodec::DecodeFields(const SyncClassSpec& spec, std::uint32_t mask, N
     return true;
 }
 
-std::uint32_t MessageCodec::AllFieldsMask(const SyncClassSpec& spec) {
-    return spec.fields.size() >= 32 ? 0xFFFFFFFFu : (1u << spec.fields.size()) - 1;
+std::uint32_t MessageCodec::AllFieldsMask(const SyncClassDecl& decl) {
+    return decl.fields.size() >= 32 ? 0xFFFFFFFFu : (1u << decl.fields.size()) - 1;
 }
 
 }  // namespace engine::net
 
 namespace engine::net {
 
-bool MessageCodec::SameType(const ArgSpec& spec, const NetValue& value) {
-    switch (spec.type) {
+bool MessageCodec::SameType(const ArgDecl& decl, const NetValue& value) {
+    switch (decl.type) {
         case ArgType::Bool:
             return std::holds_alternative<bool>(value);
         case ArgType::PackedUint:

@@ -19,7 +19,7 @@
 namespace engine::net {
 
 struct DecodedMessage {
-    const MessageSpec* spec = nullptr;
+    const MessageDecl* decl = nullptr;
     std::uint32_t netId = 0;  // commands and RPCs only
     NetArgs args;
     // Where the synchronised values start, for carriesFields messages.
@@ -32,28 +32,28 @@ using FieldValues = std::vector<std::pair<int, NetValue>>;
 class MessageCodec {
   public:
     // Empty when a value does not fit the declaration; the error says which.
-    static std::optional<std::vector<std::uint8_t>> Encode(const MessageSpec& spec,
+    static std::optional<std::vector<std::uint8_t>> Encode(const MessageDecl& decl,
                                                            std::uint32_t netId, const NetArgs& args,
                                                            std::string& error);
     // Appends the fields of mask (values in field order, one per set bit).
-    static bool EncodeFields(const SyncClassSpec& spec, std::uint32_t mask,
+    static bool EncodeFields(const SyncClassDecl& decl, std::uint32_t mask,
                              const FieldValues& values, NetWriter& writer, std::string& error);
 
     static bool Decode(const MessageTable& table, std::span<const std::uint8_t> bytes,
                        DecodedMessage& out, std::string& error);
     // Reads the fields of mask; the caller decides whether bytes may follow.
-    static bool DecodeFields(const SyncClassSpec& spec, std::uint32_t mask, NetReader& reader,
+    static bool DecodeFields(const SyncClassDecl& decl, std::uint32_t mask, NetReader& reader,
                              FieldValues& out, std::string& error);
 
-    // Empty when value fits spec, else why not.
-    static std::string Check(const ArgSpec& spec, const NetValue& value);
-    static std::uint32_t AllFieldsMask(const SyncClassSpec& spec);
+    // Empty when value fits decl, else why not.
+    static std::string Check(const ArgDecl& decl, const NetValue& value);
+    static std::uint32_t AllFieldsMask(const SyncClassDecl& decl);
     // Whether a value is of the type the declaration gives, whatever its range.
-    static bool SameType(const ArgSpec& spec, const NetValue& value);
+    static bool SameType(const ArgDecl& decl, const NetValue& value);
 
   private:
-    static void Write(const ArgSpec& spec, const NetValue& value, NetWriter& writer);
-    static bool Read(const ArgSpec& spec, NetReader& reader, NetValue& value, std::string& error);
+    static void Write(const ArgDecl& decl, const NetValue& value, NetWriter& writer);
+    static bool Read(const ArgDecl& decl, NetReader& reader, NetValue& value, std::string& error);
 };
 
 }  // namespace engine::net

@@ -11,12 +11,12 @@ namespace engine::net {
 void MessageDispatcher::Dispatch(NetworkIdentity& identity, const DecodedMessage& message,
                                  const std::string& from) {
     for (NetworkBehaviour* behaviour : identity.Behaviours()) {
-        if (const MessageHandler* handler = behaviour->FindHandler(message.spec->id)) {
+        if (const MessageHandler* handler = behaviour->FindHandler(message.decl->id)) {
             (*handler)(message.args);
             return;
         }
     }
-    Drop(from, fmt::format("{}: nothing on {} ({}) handles it", message.spec->name,
+    Drop(from, fmt::format("{}: nothing on {} ({}) handles it", message.decl->name,
                            identity.NetId(), identity.TemplateName()));
 }
 

@@ -14,15 +14,15 @@ class MessageTable {
   public:
     // False, with an error line, when the id (or class name) is already taken: two
     // declarations of one id would make the wire ambiguous.
-    bool Add(MessageSpec spec);
-    bool AddClass(SyncClassSpec spec);
+    bool Add(MessageDecl decl);
+    bool AddClass(SyncClassDecl decl);
 
-    const MessageSpec* Find(std::uint32_t id) const;
-    const SyncClassSpec* FindClass(const std::string& className) const;
+    const MessageDecl* Find(std::uint32_t id) const;
+    const SyncClassDecl* FindClass(const std::string& className) const;
 
   private:
-    std::unordered_map<std::uint32_t, MessageSpec> m_messages;
-    std::unordered_map<std::string, SyncClassSpec> m_classes;
+    std::unordered_map<std::uint32_t, MessageDecl> m_messages;
+    std::unordered_map<std::string, SyncClassDecl> m_classes;
 };
 
 }  // namespace engine::net

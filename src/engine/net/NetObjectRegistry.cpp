@@ -46,16 +46,16 @@ std::string NetObjectRegistry::CheckDeclarations(const NetworkIdentity& identity
                            EngineMessages::kMaxBehaviours);
     for (const NetworkBehaviour* behaviour : identity.Behaviours()) {
         const std::size_t count = behaviour->m_slots.size();
-        const SyncClassSpec* spec = m_table.FindClass(behaviour->NetClass());
-        if (spec == nullptr && count == 0) continue;
-        if (spec == nullptr) return fmt::format("{} has no declared fields", behaviour->NetClass());
-        if (spec->fields.size() != count)
+        const SyncClassDecl* decl = m_table.FindClass(behaviour->NetClass());
+        if (decl == nullptr && count == 0) continue;
+        if (decl == nullptr) return fmt::format("{} has no declared fields", behaviour->NetClass());
+        if (decl->fields.size() != count)
             return fmt::format("{} declares {} fields and has {}", behaviour->NetClass(),
-                               spec->fields.size(), count);
+                               decl->fields.size(), count);
         for (std::size_t i = 0; i < count; ++i)
-            if (!MessageCodec::SameType(spec->fields[i], behaviour->m_slots[i]->Value()))
+            if (!MessageCodec::SameType(decl->fields[i], behaviour->m_slots[i]->Value()))
                 return fmt::format("{}.{} is not of its declared type", behaviour->NetClass(),
-                                   spec->fields[i].name);
+                                   decl->fields[i].name);
     }
     return {};
 }
@@ -114,14 +114,14 @@ std::vector<std::uint8_t> NetObjectRegistry::EncodeSpawn(
     if (bytes) writer.Bytes({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     for (NetworkBehaviour* behaviour : identity.Behaviours()) {
         if (!bytes) break;
-        const SyncClassSpec* spec = m_table.FindClass(behaviour->NetClass());
-        const std::uint32_t mask = spec != nullptr ? MessageCodec::AllFieldsMask(*spec) : 0;
+        const SyncClassDecl* decl = m_table.FindClass(behaviour->NetClass());
+        const std::uint32_t mask = decl != nullptr ? MessageCodec::AllFieldsMask(*decl) : 0;
         writer.Packed(mask);
-        if (spec == nullptr) continue;
+        if (decl == nullptr) continue;
         FieldValues values;
         for (std::size_t i = 0; i < behaviour->m_slots.size(); ++i)
             values.emplace_back(static_cast<int>(i), behaviour->m_slots[i]->Value());
-        if (!MessageCodec::EncodeFields(*spec, mask, values, writer, error)) bytes.reset();
+        if (!MessageCodec::EncodeFields(*decl, mask, values, writer, error)) bytes.reset();
     }
     if (!bytes) {
         Log::Error("# Net: spawn of {} not sent: {}", identity.TemplateName(), error);
@@ -138,7 +138,7 @@ void NetObjectRegistry::FlushFields(
         const std::uint32_t mask = behaviour.m_nDirty;
         if (mask == 0) continue;
         behaviour.m_nDirty = 0;
-        const SyncClassSpec* spec = m_table.FindClass(behaviour.NetClass());
+        const SyncClassDecl* decl = m_table.FindClass(behaviour.NetClass());
         FieldValues values;
         for (std::size_t i = 0; i < behaviour.m_slots.size(); ++i)
             if (mask & (1u << i))
@@ -149,8 +149,8 @@ void NetObjectRegistry::FlushFields(
                                  {identity.NetId(), static_cast<std::uint32_t>(b), mask}, error);
         NetWriter writer;
         if (head) writer.Bytes({reinterpret_cast<const char*>(head->data()), head->size()});
-        if (!head || spec == nullptr ||
-            !MessageCodec::EncodeFields(*spec, mask, values, writer, error)) {
+        if (!head || decl == nullptr ||
+            !MessageCodec::EncodeFields(*decl, mask, values, writer, error)) {
             Log::Error("# Net: fields of {} not sent: {}", behaviour.NetClass(), error);
             continue;
         }
@@ -204,13 +204,13 @@ std::string NetObjectRegistry::ReadSpawnState(NetworkIdentity& identity, NetRead
     for (std::size_t b = 0; error.empty() && b < identity.Behaviours().size(); ++b) {
         NetworkBehaviour& behaviour = *identity.Behaviours()[b];
         std::uint32_t mask = 0;
-        const SyncClassSpec* spec = m_table.FindClass(behaviour.NetClass());
+        const SyncClassDecl* decl = m_table.FindClass(behaviour.NetClass());
         FieldValues values;
         if (!reader.Packed(mask)) {
             error = fmt::format("no state for {}", behaviour.NetClass());
-        } else if (spec == nullptr) {
+        } else if (decl == nullptr) {
             if (mask != 0) error = fmt::format("{} has no declared fields", behaviour.NetClass());
-        } else if (MessageCodec::DecodeFields(*spec, mask, reader, values, error)) {
+        } else if (MessageCodec::DecodeFields(*decl, mask, reader, values, error)) {
             StoreFields(behaviour, values, true);
         }
     }

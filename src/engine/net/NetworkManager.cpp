@@ -327,39 +327,39 @@ void NetworkManager::FlushFields(NetworkIdentity& identity) {
 
 void NetworkManager::SendCommand(NetworkBehaviour& behaviour, std::uint32_t id,
                                  const NetArgs& args) {
-    const MessageSpec* spec = m_table.Find(id);
-    if (spec == nullptr || spec->kind != MessageKind::Command) {
+    const MessageDecl* decl = m_table.Find(id);
+    if (decl == nullptr || decl->kind != MessageKind::Command) {
         Log::Error("# Net: 0x{:08X} is not a declared command", id);
         return;
     }
     if (behaviour.NetId() == 0) {
-        Log::Warning("# Net: {} not sent: {} is not spawned", spec->name, behaviour.NetClass());
+        Log::Warning("# Net: {} not sent: {} is not spawned", decl->name, behaviour.NetClass());
         return;
     }
     std::string error;
-    auto bytes = MessageCodec::Encode(*spec, behaviour.NetId(), args, error);
+    auto bytes = MessageCodec::Encode(*decl, behaviour.NetId(), args, error);
     if (!bytes) {
-        Log::Error("# Net: {} not sent: {}", spec->name, error);
+        Log::Error("# Net: {} not sent: {}", decl->name, error);
         return;
     }
     m_client.SendToServer(*bytes, NetTransport::kReliableChannel);
 }
 
 void NetworkManager::SendRpc(NetworkBehaviour& behaviour, std::uint32_t id, const NetArgs& args) {
-    const MessageSpec* spec = m_table.Find(id);
-    if (spec == nullptr || spec->kind != MessageKind::Rpc) {
+    const MessageDecl* decl = m_table.Find(id);
+    if (decl == nullptr || decl->kind != MessageKind::Rpc) {
         Log::Error("# Net: 0x{:08X} is not a declared rpc", id);
         return;
     }
     NetworkIdentity* identity = behaviour.Identity();
     if (identity == nullptr || FindObject(identity->NetId()) != identity) {
-        Log::Warning("# Net: {} not sent: {} is not spawned", spec->name, behaviour.NetClass());
+        Log::Warning("# Net: {} not sent: {} is not spawned", decl->name, behaviour.NetClass());
         return;
     }
     std::string error;
-    auto bytes = MessageCodec::Encode(*spec, identity->NetId(), args, error);
+    auto bytes = MessageCodec::Encode(*decl, identity->NetId(), args, error);
     if (!bytes) {
-        Log::Error("# Net: {} not sent: {}", spec->name, error);
+        Log::Error("# Net: {} not sent: {}", decl->name, error);
         return;
     }
     // Clients see the object and its latest fields before what is said about it.
@@ -367,7 +367,7 @@ void NetworkManager::SendRpc(NetworkBehaviour& behaviour, std::uint32_t id, cons
     FlushFields(*identity);
     m_server.SendToObservers(identity->NetId(), *bytes, NetTransport::kReliableChannel);
     if (IsClientActive()) {
-        DecodedMessage local{spec, identity->NetId(), args, 0};
+        DecodedMessage local{decl, identity->NetId(), args, 0};
         MessageDispatcher::Dispatch(*identity, local, "the host");
     }
 }

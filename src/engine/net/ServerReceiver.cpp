@@ -21,17 +21,17 @@ void ServerReceiver::Receive(NetworkConnection& from, std::span<const std::uint8
         MessageDispatcher::Drop(from.Cid(), error);
         return;
     }
-    const MessageKind kind = message.spec->kind;
+    const MessageKind kind = message.decl->kind;
     if (kind == MessageKind::ToClient || kind == MessageKind::Rpc) {
         MessageDispatcher::Drop(
-            from.Cid(), fmt::format("{} is a {} message", message.spec->name, KindName(kind)));
+            from.Cid(), fmt::format("{} is a {} message", message.decl->name, KindName(kind)));
         return;
     }
     Handle(from, message);
 }
 
 void ServerReceiver::Handle(NetworkConnection& from, const DecodedMessage& message) {
-    switch (message.spec->id) {
+    switch (message.decl->id) {
         case EngineMessages::kAddPlayer:
             if (from.PlayerObject() != nullptr) {
                 MessageDispatcher::Drop(from.Cid(),
@@ -56,12 +56,12 @@ void ServerReceiver::Command(NetworkConnection& from, const DecodedMessage& mess
     NetworkIdentity* identity = m_objects.Find(message.netId);
     if (identity == nullptr) {
         MessageDispatcher::Drop(from.Cid(),
-                                fmt::format("{}: no object {}", message.spec->name, message.netId));
+                                fmt::format("{}: no object {}", message.decl->name, message.netId));
         return;
     }
     if (identity->OwnerConnection() != from.Id()) {
         Log::Warning("# Net: refused {} (0x{:08X}) on object {} ({}) from {}: owned by cid({})",
-                     message.spec->name, message.spec->id, message.netId, identity->TemplateName(),
+                     message.decl->name, message.decl->id, message.netId, identity->TemplateName(),
                      from.Cid(), identity->OwnerConnection());
         return;
     }

@@ -4,31 +4,31 @@
 
 namespace engine::net {
 
-ArgSpec BoolArg(std::string name) {
+ArgDecl BoolArg(std::string name) {
     return {std::move(name), ArgType::Bool, 0, 1, 0, false};
 }
 
-ArgSpec PackedArg(std::string name, std::uint32_t min, std::uint32_t max, bool allowsMinusOne) {
+ArgDecl PackedArg(std::string name, std::uint32_t min, std::uint32_t max, bool allowsMinusOne) {
     return {std::move(name), ArgType::PackedUint, double(min), double(max), 0, allowsMinusOne};
 }
 
-ArgSpec IntArg(std::string name, std::int32_t min, std::int32_t max) {
+ArgDecl IntArg(std::string name, std::int32_t min, std::int32_t max) {
     return {std::move(name), ArgType::Int32, double(min), double(max), 0, false};
 }
 
-ArgSpec FloatArg(std::string name, float min, float max) {
+ArgDecl FloatArg(std::string name, float min, float max) {
     return {std::move(name), ArgType::Float, double(min), double(max), 0, false};
 }
 
-ArgSpec VectorArg(std::string name, float limit) {
+ArgDecl VectorArg(std::string name, float limit) {
     return {std::move(name), ArgType::Vector2, -double(limit), double(limit), 0, false};
 }
 
-ArgSpec StringArg(std::string name, std::uint32_t maxBytes) {
+ArgDecl StringArg(std::string name, std::uint32_t maxBytes) {
     return {std::move(name), ArgType::String, 0, 0, maxBytes, false};
 }
 
-ArgSpec IntArrayArg(std::string name, std::uint32_t maxCount, std::int32_t min, std::int32_t max) {
+ArgDecl IntArrayArg(std::string name, std::uint32_t maxCount, std::int32_t min, std::int32_t max) {
     return {std::move(name), ArgType::IntArray, double(min), double(max), maxCount, false};
 }
 

@@ -20,7 +20,7 @@ enum class ArgType {
     IntArray,    // packed count, then Int32 each
 };
 
-struct ArgSpec {
+struct ArgDecl {
     std::string name;
     ArgType type = ArgType::Int32;
     // Numbers: the accepted range (floats and vectors: each component). Strings and
@@ -32,15 +32,15 @@ struct ArgSpec {
     bool allowsMinusOne = false;
 };
 
-ArgSpec BoolArg(std::string name);
-ArgSpec PackedArg(std::string name, std::uint32_t min, std::uint32_t max,
+ArgDecl BoolArg(std::string name);
+ArgDecl PackedArg(std::string name, std::uint32_t min, std::uint32_t max,
                   bool allowsMinusOne = false);
-ArgSpec IntArg(std::string name, std::int32_t min, std::int32_t max);
-ArgSpec FloatArg(std::string name, float min, float max);
-ArgSpec VectorArg(std::string name, float limit);  // each component within +-limit
-ArgSpec StringArg(std::string name, std::uint32_t maxBytes);
+ArgDecl IntArg(std::string name, std::int32_t min, std::int32_t max);
+ArgDecl FloatArg(std::string name, float min, float max);
+ArgDecl VectorArg(std::string name, float limit);  // each component within +-limit
+ArgDecl StringArg(std::string name, std::uint32_t maxBytes);
 // Elements within [min, max].
-ArgSpec IntArrayArg(std::string name, std::uint32_t maxCount, std::int32_t min, std::int32_t max);
+ArgDecl IntArrayArg(std::string name, std::uint32_t maxCount, std::int32_t min, std::int32_t max);
 
 // Who may send a message, and whether it is addressed to one networked object (its net id
 // then follows the message id on the wire).
@@ -52,21 +52,21 @@ enum class MessageKind {
     Either,    // engine control that flows both ways (transform updates)
 };
 
-struct MessageSpec {
+struct MessageDecl {
     std::uint32_t id = 0;
     std::string name;
     MessageKind kind = MessageKind::ToServer;
-    std::vector<ArgSpec> args;
+    std::vector<ArgDecl> args;
     // Synchronised field values of the addressed object's behaviour follow the arguments,
-    // decoded through that class's SyncClassSpec.
+    // decoded through that class's SyncClassDecl.
     bool carriesFields = false;
 };
 
 // The synchronised fields of one networked class, in declaration order: field i has dirty
 // bit 1 << i.
-struct SyncClassSpec {
+struct SyncClassDecl {
     std::string className;
-    std::vector<ArgSpec> fields;
+    std::vector<ArgDecl> fields;
 };
 
 bool AddressesObject(MessageKind kind);

@@ -86,12 +86,12 @@ TEST(WireFormatTest, RaceTableHoldsEveryMessageWithItsArguments) {
         {0xF05AB510, MessageKind::Rpc, {}},
     };
     for (const auto& c : cases) {
-        const MessageSpec* spec = t.table.Find(c.id);
-        ASSERT_NE(spec, nullptr) << std::hex << c.id;
-        EXPECT_EQ(spec->kind, c.kind) << spec->name;
+        const MessageDecl* decl = t.table.Find(c.id);
+        ASSERT_NE(decl, nullptr) << std::hex << c.id;
+        EXPECT_EQ(decl->kind, c.kind) << decl->name;
         std::vector<ArgType> types;
-        for (const ArgSpec& arg : spec->args) types.push_back(arg.type);
-        EXPECT_EQ(types, c.args) << spec->name;
+        for (const ArgDecl& arg : decl->args) types.push_back(arg.type);
+        EXPECT_EQ(types, c.args) << decl->name;
     }
     EXPECT_EQ(t.table.FindClass("sPlayer")->fields.size(), 7u);
     EXPECT_EQ(t.table.FindClass("sTekko")->fields.size(), 3u);
@@ -237,7 +237,7 @@ TEST(WireFormatTest, EveryMalformedMessageIsRefusedWithItsReason) {
 
 TEST(WireFormatTest, FieldsDecodeOnlyWhatTheClassDeclares) {
     Tables t;
-    const SyncClassSpec& player = *t.table.FindClass("sPlayer");
+    const SyncClassDecl& player = *t.table.FindClass("sPlayer");
     const struct {
         std::uint32_t mask;
         std::vector<std::uint8_t> bytes;
