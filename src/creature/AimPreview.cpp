@@ -14,16 +14,18 @@ bool AimPreview::IsShown(int nChoice, GameMode eMode, int nStageNo) {
 void AimPreview::Start() {
     m_Tekko = GetComponent<Tekko>();
     const GameSettings* settings = GameSettings::instance();
-    m_bShown = settings != nullptr &&
-               IsShown(PrefsManager::AIM_LINE(), settings->GAME_MODE(), settings->STAGE_NO());
     Hide();
+    // Where it never shows, it costs the frame nothing.
+    if (settings == nullptr ||
+        !IsShown(PrefsManager::AIM_LINE(), settings->GAME_MODE(), settings->STAGE_NO())) {
+        Enabled(false);
+    }
 }
 
 void AimPreview::LateUpdate() {
     const Tekko* tekko = m_Tekko.Get();
     // Once the rope holds, the rope itself shows where it went; after the run nothing is aimed.
-    if (!m_bShown || tekko == nullptr || !tekko->m_bMyControl || !tekko->IS_ACTIVE() ||
-        tekko->IsGrappling()) {
+    if (tekko == nullptr || !tekko->m_bMyControl || !tekko->IS_ACTIVE() || tekko->IsGrappling()) {
         Hide();
         return;
     }

@@ -32,5 +32,4 @@ class AimPreview : public engine::Component {
     void Hide();
 
     engine::Ref<Tekko> m_Tekko;
-    bool m_bShown = false;
 };
