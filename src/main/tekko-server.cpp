@@ -1,4 +1,6 @@
 // tekko-server: the matchmaking service the game's online races find one another through.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -60,16 +62,24 @@ int main(int argc, char** argv) {
     server::MatchServer matches(*store, options->expireSeconds, options->threads);
     if (!matches.Bind(options->host, options->port)) return 1;
 
+    std::atomic<bool> bServed{false};
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        if (bServed) return;
         engine::Log::Debug("## tekko-server: stopping on signal {}", signal);
-        matches.Stop();
+        // A stop asked before the server is listening would be lost: it is asked again until
+        // serving has ended.
+        while (!bServed) {
+            matches.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
     engine::Log::Debug("## tekko-server: listening on {}:{}, matches in {}, expiring after {} s",
                        options->host, options->port, store->Describe(), options->expireSeconds);
     std::fflush(stdout);
     const bool served = matches.Run();
+    bServed = true;
     if (!served) {
         engine::Log::Error("## tekko-server: serving failed");
         // Wakes the stopper, which has nothing left to stop.

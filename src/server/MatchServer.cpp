@@ -29,7 +29,9 @@ void Fail(httplib::Response& response, int status, const std::string& message) {
     Send(response, status, json{{"error", message}});
 }
 
-bool IsPrintable(std::string_view text) {
+// A room's name: 1 to kMaxNameLength printable ASCII characters.
+bool IsMatchName(std::string_view text) {
+    if (text.empty() || text.size() > kMaxNameLength) return false;
     for (const char c : text) {
         if (c < 0x20 || c > 0x7e) return false;
     }
@@ -191,7 +193,7 @@ void MatchServer::Answer(httplib::Response& response, StoreStatus status, const 
 
 void MatchServer::List(const httplib::Request& request, httplib::Response& response) {
     const std::string name = request.get_param_value("name");
-    if (name.empty() || name.size() > kMaxNameLength || !IsPrintable(name)) {
+    if (!IsMatchName(name)) {
         Fail(response, 400, "name is 1 to 64 printable characters");
         return;
     }
@@ -226,9 +228,7 @@ void MatchServer::Create(const httplib::Request& request, httplib::Response& res
     const json& address = Field(*body, "hostAddress");
     const json& port = Field(*body, "hostPort");
     const json advertise = body->contains("advertise") ? Field(*body, "advertise") : json(true);
-    if (!name.is_string() || name.get_ref<const std::string&>().empty() ||
-        name.get_ref<const std::string&>().size() > kMaxNameLength ||
-        !IsPrintable(name.get_ref<const std::string&>())) {
+    if (!name.is_string() || !IsMatchName(name.get_ref<const std::string&>())) {
         Fail(response, 400, "name is 1 to 64 printable characters");
         return;
     }

@@ -129,10 +129,14 @@ void SqliteMatchStore::LogFailure(const char* what) const {
 StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
     const std::lock_guard lock(m_mutex);
     // Expired matches go when new ones come, which bounds the table by the busiest minute.
+    engine::SqliteTransaction transaction(m_db);
+    if (!transaction.Open()) {
+        LogFailure("create");
+        return StoreStatus::Failed;
+    }
     Statement purge = Prepare("DELETE FROM matches WHERE expires <= ?");
     purge.Bind(1, Now()).Step();
-    engine::SqliteTransaction transaction(m_db);
-    if (!purge.Ok() || !transaction.Open()) {
+    if (!purge.Ok()) {
         LogFailure("create");
         return StoreStatus::Failed;
     }
@@ -256,6 +260,10 @@ StoreStatus SqliteMatchStore::Change(const char* sql, std::uint64_t id,
 StoreStatus SqliteMatchStore::DropNode(std::uint64_t id, std::uint64_t node) {
     const std::lock_guard lock(m_mutex);
     engine::SqliteTransaction transaction(m_db);
+    if (!transaction.Open()) {
+        LogFailure("drop node");
+        return StoreStatus::Failed;
+    }
     const StoreStatus dropped = Change(
         "DELETE FROM nodes WHERE match_id = ?1 AND node_id = ?3"
         " AND EXISTS (SELECT 1 FROM matches WHERE id = ?1 AND expires > ?2)",

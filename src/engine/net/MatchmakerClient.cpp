@@ -27,6 +27,20 @@ struct Reply {
     std::string error;
 };
 
+// Reads a field of the service's answer; false when it is missing or of another type.
+template <class T>
+bool Read(const json& object, const char* key, T& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return false;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!it->is_string()) return false;
+    } else {
+        if (!it->is_number_integer()) return false;
+    }
+    out = it->get<T>();
+    return true;
+}
+
 Reply Call(httplib::Client& http, const Request& request) {
     httplib::Headers headers;
     if (!request.token.empty()) headers.emplace("Authorization", "Bearer " + request.token);
@@ -48,25 +62,14 @@ Reply Call(httplib::Client& http, const Request& request) {
         return reply;
     }
     if (result->status < 200 || result->status >= 300) {
-        reply.error = fmt::format("status {}: {}", result->status, reply.body.value("error", ""));
+        // A service's error text is shown only when it is one.
+        std::string why;
+        Read(reply.body, "error", why);
+        reply.error = fmt::format("status {}: {}", result->status, why);
         return reply;
     }
     reply.ok = true;
     return reply;
-}
-
-// Reads a field of the service's answer; false when it is missing or of another type.
-template <class T>
-bool Read(const json& object, const char* key, T& out) {
-    const auto it = object.find(key);
-    if (it == object.end()) return false;
-    if constexpr (std::is_same_v<T, std::string>) {
-        if (!it->is_string()) return false;
-    } else {
-        if (!it->is_number_integer()) return false;
-    }
-    out = it->get<T>();
-    return true;
 }
 
 void LogFailure(std::string_view what, const Reply& reply) {
