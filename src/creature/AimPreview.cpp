@@ -7,7 +7,7 @@
 #include "engine/render/LineRenderer.h"
 
 bool AimPreview::IsShown(int nChoice, GameMode eMode, int nStageNo) {
-    if (nChoice == 0 || nChoice == 1) return nChoice == 1;
+    if (nChoice != PrefsManager::AIM_LINE_AUTO) return nChoice == 1;
     return eMode == GameMode::Level && nStageNo >= 1 && nStageNo <= AUTO_LEVELS;
 }
 

@@ -22,7 +22,7 @@ class AimPreview : public engine::Component {
     engine::Ref<engine::LineRenderer> lineAim;
     engine::Ref<engine::GameObject> objMark;
 
-    // nChoice is the stored option: 1 shown, 0 hidden, anything else not chosen yet.
+    // nChoice is the stored option (PrefsManager::AIM_LINE): 1 shown, 0 hidden, or not chosen.
     static bool IsShown(int nChoice, GameMode eMode, int nStageNo);
 
     void Start() override;

@@ -5,8 +5,6 @@
 #include "creature/Tekko.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "stage/StageManager.h"
 #include "ui/game/PlayStageView.h"
@@ -55,10 +53,7 @@ float RaceCamera::FrameY(float fFollowY, float fCreatureY, std::optional<float> 
 std::optional<float> RaceCamera::CeilingOver(const engine::GameObject& tekko) {
     const auto* creature = tekko.GetComponent<Tekko>();
     if (creature == nullptr) return std::nullopt;
-    const engine::Vector3 at = tekko.transform().Position();
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(
-        {at.x, at.y + Tekko::GRAP_RAY_HEIGHT}, creature->GrapDirection(),
-        engine::Physics2D::kInfinity, engine::LayerMask::GetMask(Tekko::LAYER_GRAP));
+    const engine::RaycastHit2D hit = creature->AimHit();
     std::optional<float> fCeiling;
     if (hit) fCeiling = hit.point.y;
     // The rope held now shows too, where it hangs from higher than the aim would reach.

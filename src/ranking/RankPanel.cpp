@@ -238,10 +238,7 @@ engine::Coroutine RankPanel::coUpdateRankFromService(bool bForceRefresh) {
     }
     SetRankingBar();
     SetMyRankingBar();
-    if (m_nRankNo >= GameSettings::WEEKLY_RANKNO_OFFSET &&
-        m_nRankNo <= GameSettings::WEEKLY_RANKNO_OFFSET + GameSettings::WEEKS_PER_YEAR) {
-        tryWeeklyReward();
-    }
+    tryWeeklyReward();
 }
 
 void RankPanel::DownLoadRanks(int nStartRank) {

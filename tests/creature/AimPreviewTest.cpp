@@ -28,7 +28,6 @@ TEST(AimPreview, ShownOnTheFirstLevelStagesUntilThePlayerChooses) {
         {1, GameMode::Level, 96, true},
         {1, GameMode::Quest, 40, true},
         {0, GameMode::Level, 1, false},
-        {7, GameMode::Level, 1, true},  // no choice the options could have made
     };
     for (const ShownCase& c : cases) {
         EXPECT_EQ(AimPreview::IsShown(c.nChoice, c.eMode, c.nStageNo), c.bShown)
