@@ -13,6 +13,7 @@
 #include "engine/net/NetWriter.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkManager.h"
+#include "multi/RaceMessages.h"
 
 namespace net_test {
 
@@ -37,7 +38,7 @@ class TestPlayer : public engine::net::NetworkBehaviour {
   public:
     TestPlayer();
     void SetInitialValues(int nCharNo, const std::string& name, const std::string& country);
-    void BetGold(unsigned nGold) { SendCommand(0xF0EDBF7D, {std::uint32_t(nGold)}); }
+    void BetGold(unsigned nGold) { SendCommand(RaceMessages::CmdBetGold, {std::uint32_t(nGold)}); }
 
     engine::net::SyncVar<std::string> m_strUserName{*this, ""};
     engine::net::SyncVar<int> m_nEquipCharNo{*this, -1};
@@ -53,9 +54,11 @@ class TestPlayer : public engine::net::NetworkBehaviour {
 class TestCreature : public engine::net::NetworkBehaviour {
   public:
     TestCreature();
-    void GoalPass(float fTime) { SendCommand(0x4AC7285C, {fTime}); }
-    void Die() { SendCommand(0x95A9B2E8); }
-    void BroadcastRank(unsigned nRank) { SendRpc(0x2AFA3580, {std::uint32_t(nRank)}); }
+    void GoalPass(float fTime) { SendCommand(RaceMessages::CmdGoalPass, {fTime}); }
+    void Die() { SendCommand(RaceMessages::CmdDie); }
+    void BroadcastRank(unsigned nRank) {
+        SendRpc(RaceMessages::RpcSetRank, {std::uint32_t(nRank)});
+    }
 
     engine::net::SyncVar<float> s_fRaceTime{*this, 999.99f};
     engine::net::SyncVar<bool> s_bDead{*this, false};
