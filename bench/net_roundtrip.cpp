@@ -9,6 +9,7 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -176,7 +177,11 @@ BENCHMARK(BM_LayerCommandAndRpc)->UseRealTime()->Unit(benchmark::kMicrosecond);
 void BM_EnetPingPong(benchmark::State& state) {
     ServerThread server(RunEchoServer);
     RawClient client(kEchoPort);
-    const std::vector<std::uint8_t> bytes(14, 0x5A);  // the size of the rope command
+    Wire wire;
+    // As many bytes as the rope command the layer benchmark sends.
+    const std::size_t nRopeBytes =
+        wire.Encode(RaceMessages::CmdGrapplingOn, 1, {engine::Vector2{1.5f, 2.5f}}).size();
+    const std::vector<std::uint8_t> bytes(nRopeBytes, 0x5A);
     for (auto _ : state) {
         client.Send(bytes);
         benchmark::DoNotOptimize(client.Receive());

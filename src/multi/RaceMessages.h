@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "engine/net/EngineMessages.h"
 #include "engine/net/MessageTable.h"
 
 struct RaceMessages {
@@ -46,7 +47,7 @@ struct RaceMessages {
     static constexpr std::uint32_t MAX_BLOCKS = 64;
     static constexpr std::uint32_t MAX_GOLD = 100000000;
     static constexpr std::uint32_t MAX_PLAYER_ID = 16;
-    static constexpr float MAX_COORDINATE = 1.0e6f;
+    static constexpr float MAX_COORDINATE = engine::net::EngineMessages::kMaxCoordinate;
 
     // The messages above and the synchronised fields of "sPlayer", "sTekko" and
     // "sGameManager".
