@@ -34,14 +34,33 @@ bool ValidUtf8(const std::string& text) {
 
 }  // namespace
 
-std::string MessageCodec::Check(const ArgDecl& decl, const NetValue& value) {
+bool MessageCodec::SameType(const ArgDecl& decl, const NetValue& value) {
     switch (decl.type) {
         case ArgType::Bool:
-            if (!std::holds_alternative<bool>(value)) break;
+            return std::holds_alternative<bool>(value);
+        case ArgType::PackedUint:
+            return std::holds_alternative<std::uint32_t>(value);
+        case ArgType::Int32:
+            return std::holds_alternative<std::int32_t>(value);
+        case ArgType::Float:
+            return std::holds_alternative<float>(value);
+        case ArgType::Vector2:
+            return std::holds_alternative<Vector2>(value);
+        case ArgType::String:
+            return std::holds_alternative<std::string>(value);
+        case ArgType::IntArray:
+            return std::holds_alternative<std::vector<std::int32_t>>(value);
+    }
+    return false;
+}
+
+std::string MessageCodec::Check(const ArgDecl& decl, const NetValue& value) {
+    if (!SameType(decl, value)) return fmt::format("{} has the wrong type", decl.name);
+    switch (decl.type) {
+        case ArgType::Bool:
             return {};
         case ArgType::PackedUint: {
-            const auto* v = std::get_if<std::uint32_t>(&value);
-            if (v == nullptr) break;
+            const auto* v = &std::get<std::uint32_t>(value);
             if (decl.allowsMinusOne && *v == 0xFFFFFFFFu) return {};
             if (!InRange(decl, *v))
                 return fmt::format("{} = {} is outside [{}, {}]", decl.name, *v, decl.min,
@@ -49,27 +68,23 @@ std::string MessageCodec::Check(const ArgDecl& decl, const NetValue& value) {
             return {};
         }
         case ArgType::Int32: {
-            const auto* v = std::get_if<std::int32_t>(&value);
-            if (v == nullptr) break;
+            const auto* v = &std::get<std::int32_t>(value);
             if (!InRange(decl, *v))
                 return fmt::format("{} = {} is outside [{}, {}]", decl.name, *v, decl.min,
                                    decl.max);
             return {};
         }
         case ArgType::Float: {
-            const auto* v = std::get_if<float>(&value);
-            if (v == nullptr) break;
+            const auto* v = &std::get<float>(value);
             return CheckFloat(decl, *v);
         }
         case ArgType::Vector2: {
-            const auto* v = std::get_if<Vector2>(&value);
-            if (v == nullptr) break;
+            const auto* v = &std::get<Vector2>(value);
             std::string error = CheckFloat(decl, v->x);
             return error.empty() ? CheckFloat(decl, v->y) : error;
         }
         case ArgType::String: {
-            const auto* v = std::get_if<std::string>(&value);
-            if (v == nullptr) break;
+            const auto* v = &std::get<std::string>(value);
             if (v->size() > decl.maxLength)
                 return fmt::format("{} is {} bytes long, more than {}", decl.name, v->size(),
                                    decl.maxLength);
@@ -77,8 +92,7 @@ std::string MessageCodec::Check(const ArgDecl& decl, const NetValue& value) {
             return {};
         }
         case ArgType::IntArray: {
-            const auto* v = std::get_if<std::vector<std::int32_t>>(&value);
-            if (v == nullptr) break;
+            const auto* v = &std::get<std::vector<std::int32_t>>(value);
             if (v->size() > decl.maxLength)
                 return fmt::format("{} has {} elements, more than {}", decl.name, v->size(),
                                    decl.maxLength);
@@ -89,7 +103,7 @@ std::string MessageCodec::Check(const ArgDecl& decl, const NetValue& value) {
             return {};
         }
     }
-    return fmt::format("{} has the wrong type", decl.name);
+    return {};
 }
 
 void MessageCodec::Write(const ArgDecl& decl, const NetValue& value, NetWriter& writer) {
@@ -298,30 +312,6 @@ bool MessageCodec::DecodeFields(const SyncClassDecl& decl, std::uint32_t mask, N
 
 std::uint32_t MessageCodec::AllFieldsMask(const SyncClassDecl& decl) {
     return decl.fields.size() >= 32 ? 0xFFFFFFFFu : (1u << decl.fields.size()) - 1;
-}
-
-}  // namespace engine::net
-
-namespace engine::net {
-
-bool MessageCodec::SameType(const ArgDecl& decl, const NetValue& value) {
-    switch (decl.type) {
-        case ArgType::Bool:
-            return std::holds_alternative<bool>(value);
-        case ArgType::PackedUint:
-            return std::holds_alternative<std::uint32_t>(value);
-        case ArgType::Int32:
-            return std::holds_alternative<std::int32_t>(value);
-        case ArgType::Float:
-            return std::holds_alternative<float>(value);
-        case ArgType::Vector2:
-            return std::holds_alternative<Vector2>(value);
-        case ArgType::String:
-            return std::holds_alternative<std::string>(value);
-        case ArgType::IntArray:
-            return std::holds_alternative<std::vector<std::int32_t>>(value);
-    }
-    return false;
 }
 
 }  // namespace engine::net
