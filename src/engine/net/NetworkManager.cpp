@@ -325,43 +325,44 @@ void NetworkManager::FlushFields(NetworkIdentity& identity) {
     });
 }
 
-void NetworkManager::SendCommand(NetworkBehaviour& behaviour, std::uint32_t id,
-                                 const NetArgs& args) {
-    const MessageDecl* decl = m_table.Find(id);
-    if (decl == nullptr || decl->kind != MessageKind::Command) {
-        Log::Error("# Net: 0x{:08X} is not a declared command", id);
-        return;
+std::optional<std::vector<std::uint8_t>> NetworkManager::EncodeCall(NetworkBehaviour& behaviour,
+                                                                    MessageKind kind,
+                                                                    std::uint32_t id,
+                                                                    const NetArgs& args,
+                                                                    const MessageDecl*& decl) {
+    decl = m_table.Find(id);
+    if (decl == nullptr || decl->kind != kind) {
+        Log::Error("# Net: 0x{:08X} is not a declared {}", id,
+                   kind == MessageKind::Command ? "command" : "rpc");
+        return std::nullopt;
     }
-    if (behaviour.NetId() == 0) {
-        Log::Warning("# Net: {} not sent: {} is not spawned", decl->name, behaviour.NetClass());
-        return;
-    }
-    std::string error;
-    auto bytes = MessageCodec::Encode(*decl, behaviour.NetId(), args, error);
-    if (!bytes) {
-        Log::Error("# Net: {} not sent: {}", decl->name, error);
-        return;
-    }
-    m_client.SendToServer(*bytes, NetTransport::kReliableChannel);
-}
-
-void NetworkManager::SendRpc(NetworkBehaviour& behaviour, std::uint32_t id, const NetArgs& args) {
-    const MessageDecl* decl = m_table.Find(id);
-    if (decl == nullptr || decl->kind != MessageKind::Rpc) {
-        Log::Error("# Net: 0x{:08X} is not a declared rpc", id);
-        return;
-    }
+    // A command needs a net id; an rpc also needs its object known to this server.
     NetworkIdentity* identity = behaviour.Identity();
-    if (identity == nullptr || FindObject(identity->NetId()) != identity) {
+    const bool bSpawned =
+        identity != nullptr && identity->NetId() != 0 &&
+        (kind == MessageKind::Command || FindObject(identity->NetId()) == identity);
+    if (!bSpawned) {
         Log::Warning("# Net: {} not sent: {} is not spawned", decl->name, behaviour.NetClass());
-        return;
+        return std::nullopt;
     }
     std::string error;
     auto bytes = MessageCodec::Encode(*decl, identity->NetId(), args, error);
-    if (!bytes) {
-        Log::Error("# Net: {} not sent: {}", decl->name, error);
-        return;
-    }
+    if (!bytes) Log::Error("# Net: {} not sent: {}", decl->name, error);
+    return bytes;
+}
+
+void NetworkManager::SendCommand(NetworkBehaviour& behaviour, std::uint32_t id,
+                                 const NetArgs& args) {
+    const MessageDecl* decl = nullptr;
+    auto bytes = EncodeCall(behaviour, MessageKind::Command, id, args, decl);
+    if (bytes) m_client.SendToServer(*bytes, NetTransport::kReliableChannel);
+}
+
+void NetworkManager::SendRpc(NetworkBehaviour& behaviour, std::uint32_t id, const NetArgs& args) {
+    const MessageDecl* decl = nullptr;
+    auto bytes = EncodeCall(behaviour, MessageKind::Rpc, id, args, decl);
+    if (!bytes) return;
+    NetworkIdentity* identity = behaviour.Identity();
     // Clients see the object and its latest fields before what is said about it.
     SendPendingSpawns();
     FlushFields(*identity);

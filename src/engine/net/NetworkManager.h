@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -173,6 +174,12 @@ class NetworkManager : public Component {
     void Poll();
     void FinishSceneChange(const std::string& scene);
 
+    // Looks up a command or rpc, checks the behaviour's object is spawned and encodes the
+    // call; logs and returns nothing when it may not be sent.
+    std::optional<std::vector<std::uint8_t>> EncodeCall(NetworkBehaviour& behaviour,
+                                                        MessageKind kind, std::uint32_t id,
+                                                        const NetArgs& args,
+                                                        const MessageDecl*& decl);
     void SendPendingSpawns();
     void SendSpawn(NetworkConnection& connection, NetworkIdentity& identity);
     void FlushFields();
