@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UIEventSystem.h"
+#include "multi/MultiTemplates.h"
 #include "services/AdsManager.h"
 #include "stage/BackGroundTemplates.h"
 #include "stage/StageComponents.h"
@@ -86,6 +87,7 @@ void RegisterTemplates(engine::Engine& engine) {
     RegisterBackGroundTemplates(templates);
     RegisterTekkoTemplates(templates);
     RegisterEffectTemplates(templates);
+    RegisterMultiTemplates(templates);
 }
 
 // The game's component types, which its XML templates name.

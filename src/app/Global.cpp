@@ -4,6 +4,7 @@
 #include "data/PrefsManager.h"
 #include "engine/core/Device.h"
 #include "modes/GameSettings.h"
+#include "multi/SyncManager.h"
 #include "tables/TableManager.h"
 
 bool Global::UpdateLangCode(int nIndex) {
@@ -37,7 +38,8 @@ void Global::Awake() {
 
 bool Global::CheckInitSetting() {
     if (m_bInitLoad) return false;
-    for (const char* path : {"MsgBoxPanel", "BasicManager", "StageManager"}) {
+    for (const char* path :
+         {"MsgBoxPanel", "BasicManager", "StageManager", SyncManager::TEMPLATE}) {
         engine::Instantiate(path);
     }
     TableManager::instance()->LoadDataAll();

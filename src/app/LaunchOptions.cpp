@@ -89,6 +89,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                                     QuestManager::MAX_QUEST_STEP, *value);
                 return std::nullopt;
             }
+        } else if (arg == "--multi") {
+            options.multi = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--panel") {
@@ -115,12 +117,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
-    if (options.autoplay && options.level == 0 && !options.weekly) {
-        error = "--autoplay needs --level N or --weekly: the stage to play";
+    if (options.autoplay && options.level == 0 && !options.weekly && !options.multi) {
+        error = "--autoplay needs --level N, --weekly or --multi: what to play";
         return std::nullopt;
     }
-    if ((options.level != 0) + options.weekly + options.quest > 1) {
-        error = "--level, --weekly and --quest each choose what to play; give one of them";
+    if ((options.level != 0) + options.weekly + options.quest + options.multi > 1) {
+        error = "--level, --weekly, --quest and --multi each choose what to play; give one of them";
         return std::nullopt;
     }
     if (options.questStep != 0 && !options.quest) {

@@ -18,6 +18,7 @@ struct LaunchOptions {
     int level = 0;             // a Level stage to open straight into; 0: the lobby
     bool weekly = false;       // open straight into this week's weekly stage
     bool autoplay = false;     // the autopilot plays the chosen stage, as a new player
+    bool multi = false;        // open the lobby's online race panel
     bool quest = false;        // open straight into Quest mode
     int questStep = 0;         // with quest: the step to play; 0: the stored one
     std::string panel;         // the lobby panel open at start; empty: none
@@ -27,7 +28,8 @@ struct LaunchOptions {
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
         "             [--screenshot FILE] [--profile NAME]\n"
-        "             [--level N [--autoplay] | --weekly [--autoplay] | --quest [--step N]]\n"
+        "             [--level N [--autoplay] | --weekly [--autoplay] | --quest [--step N] |\n"
+        "              --multi [--autoplay]]\n"
         "             [--panel NAME] [--matchmaker URL]\n"
         "  --headless       run without a window or sound, on the fixed step, as fast as possible\n"
         "  --frames N       stop after N frames\n"
@@ -42,6 +44,9 @@ struct LaunchOptions {
         "                   stage and plays it (a demo; the player's own progress is not\n"
         "                   touched)\n"
         "  --weekly         skip the lobby and play this week's weekly stage\n"
+        "  --multi          open the online race panel at start; with --autoplay a bot joins a\n"
+        "                   race of the cheapest grade, races it with the player's own data\n"
+        "                   and gold, and quits once back in the lobby\n"
         "  --quest          skip the lobby and play the quest ladder's current step\n"
         "  --step N         with --quest: go to step N (1 to 79) first; the ladder keeps it\n"
         "  --panel NAME     open a lobby panel at start: level, characters, options, or (once\n"

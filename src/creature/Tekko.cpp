@@ -206,6 +206,20 @@ void Tekko::GrapplingOn() {
     }
 }
 
+void Tekko::ShowRopeAt(engine::Vector2 vPoint) {
+    m_nHandNo = 1 - m_nHandNo;
+    if (!m_transGrapMark) CreateGrapMark();
+    if (engine::GameObject* mark = m_transGrapMark.Get()) {
+        mark->SetParent(nullptr);
+        mark->transform().Position({vPoint.x, vPoint.y, 0.0f});
+    }
+    if (engine::LineRenderer* line = m_Rope.lineRope.Get()) {
+        if (line->PositionCount() < 2) line->PositionCount(2);
+        line->SetPosition(1, {vPoint.x, vPoint.y, 0.0f});
+        line->Enabled(true);
+    }
+}
+
 void Tekko::LeaveVehicle() {
     engine::GameObject& self = gameObject();
     if (self.Parent() == nullptr) return;

@@ -112,6 +112,10 @@ class Tekko : public engine::Component {
     engine::Vector2 AimOrigin() const;
     // Drops the rope, which falls away as debris.
     void GrapplingOff();
+    // Another player's rope, as its owner reports it: fastened at vPoint by the other hand,
+    // drawn only (the owner's position sync moves this creature), and let go.
+    void ShowRopeAt(engine::Vector2 vPoint);
+    void HideRopeLine() { HideRope(); }
     void GoalPass();
     // nType 0: a dead zone; 1: electrocuted.
     void Dead(int nType);

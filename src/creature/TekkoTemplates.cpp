@@ -425,6 +425,7 @@ void BuildTekkoBody(GameObject& root, int nCharNo) {
     BuildRagdoll(root, *tekko, look, fHeight);
     BuildRope(root, *tekko);
     BuildEffects(root, *tekko, look);
+    BuildAimPreview(root);
 }
 
 void RegisterTekkoTemplates(engine::TemplateRegistry& templates) {
@@ -432,7 +433,6 @@ void RegisterTekkoTemplates(engine::TemplateRegistry& templates) {
         templates.Register(fmt::format("Tekko_{}", nChar), [nChar](GameObject& root) {
             BuildTekkoBody(root, nChar);
             root.AddComponent<TekkoAlone>();
-            BuildAimPreview(root);
         });
     }
     templates.Register("GrapMark", BuildGrapMark);

@@ -14,7 +14,7 @@ inline constexpr const char* TEKKO_LAYER = "Tekko";
 
 void RegisterTekkoTemplates(engine::TemplateRegistry& templates);
 
-// The creature of a character without its role: the ragdoll, its poses, rope, sound and
-// effects, and a configured Tekko. The templates add the single-player role; a caller with
-// another role adds its own before the tree wakes.
+// The creature of a character without its role: the ragdoll, its poses, rope, aim line,
+// sound and effects, and a configured Tekko. The templates add the single-player role; a
+// caller with another role adds its own before the tree wakes.
 void BuildTekkoBody(engine::GameObject& root, int nCharNo);

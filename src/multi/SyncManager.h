@@ -20,7 +20,14 @@ class sPlayer;
 
 // The manager's own connection state; also a network player's readiness in the race
 // scene (Inactive, GameEnter, GameReady).
-enum class Match { Inactive = 0, Pregame = 1, Connecting = 2, InLobby = 3, GameEnter = 4, GameReady = 5 };
+enum class Match {
+    Inactive = 0,
+    Pregame = 1,
+    Connecting = 2,
+    InLobby = 3,
+    GameEnter = 4,
+    GameReady = 5
+};
 enum class NetworkGameType { Matchmaking = 0, Singleplayer = 1 };
 enum class SceneChangeMode { None = 0, Game = 1, Lobby = 2 };
 
@@ -72,8 +79,11 @@ class SyncManager : public engine::net::NetworkManager {
     void StartSinglePlayerMode();
     void Disconnect();
     void ReturnToLobby();
+    // After an error: disconnects and returns to the lobby that many seconds later.
+    void LeaveToLobbyAfter(float fSeconds);
 
     using engine::net::NetworkManager::AddPlayer;
+    using engine::net::NetworkManager::Disconnect;
     void AddPlayer(sPlayer& player);
     void RemovePlayer(sPlayer& player);
     // The player at that index, or nullptr.
@@ -104,7 +114,6 @@ class SyncManager : public engine::net::NetworkManager {
     void OnStartServer() override;
     void OnStopServer() override;
     void OnStopClient() override;
-    void OnServerAddPlayer(engine::net::NetworkConnection& connection) override;
     void OnServerRemovePlayer(engine::net::NetworkConnection& connection,
                               engine::GameObject& player) override;
     void OnServerSceneChanged(const std::string& scene) override;
@@ -131,6 +140,7 @@ class SyncManager : public engine::net::NetworkManager {
     // Stops the host or the client, whichever this peer runs, and forgets the match.
     void StopPeer();
     engine::Coroutine coDisconnectLater(float fSeconds);
+    engine::Coroutine coLeaveToLobby(float fSeconds);
 
     engine::MatchmakerClient m_matchmaker;
     std::optional<engine::MatchInfo> m_matchInfo;

@@ -28,7 +28,14 @@ class sGameManager : public engine::net::NetworkBehaviour {
         PostGame = 6,
         EveryoneBailed = 7
     };
-    enum class eGameOver { None = 0, GoalPass = 1, Dead = 2, TimeOut = 3, HostOut = 4, EveryoneBailed = 5 };
+    enum class eGameOver {
+        None = 0,
+        GoalPass = 1,
+        Dead = 2,
+        TimeOut = 3,
+        HostOut = 4,
+        EveryoneBailed = 5
+    };
 
     static constexpr const char* NET_CLASS = "sGameManager";
     static constexpr float START_UP_TIME = 1.0f;
@@ -86,7 +93,6 @@ class sGameManager : public engine::net::NetworkBehaviour {
     void ShowErrorPanel();
     engine::Coroutine coStartRace();
     engine::Coroutine coExitGame();
-    engine::Coroutine coErrorReturn();
     void ExitGame();
 
     GameState m_eState = GameState::Inactive;
@@ -96,9 +102,9 @@ class sGameManager : public engine::net::NetworkBehaviour {
     int m_nStartPlayerCnt = 0;
     bool m_AllBailHandled = false;
     bool m_HasEveryoneBailed = false;
-    bool m_bStarted = false;
+    bool m_bResultShown = false;  // the race's end went to the screen, once
     bool m_bErrorShown = false;
     double m_tFinish = std::numeric_limits<double>::max();  // wall clock, seconds
-    double m_tRaceStart = -1.0;                             // wall clock, seconds
+    double m_tRaceStart = -1.0;                             // the server's real clock, seconds
     std::vector<engine::Subscription> m_subscriptions;
 };

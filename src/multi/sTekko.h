@@ -7,9 +7,11 @@
 #pragma once
 
 #include "creature/ITekko.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkBehaviour.h"
 
+class SyncManager;
 class Tekko;
 class sPlayer;
 
@@ -67,11 +69,10 @@ class sTekko : public engine::net::NetworkBehaviour, public ITekko {
     void MarkOn(bool bOn) { m_bMarkOn = bOn; }
 
     void Start() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
-    void Bind(sPlayer& player);
+    void Bind(sPlayer& player, const SyncManager& manager);
     void ShowAsGhost();
     bool OwnerIsHere() const;
     // The server's checks of a reported finish: the creature is at the finish line and the
@@ -80,6 +81,7 @@ class sTekko : public engine::net::NetworkBehaviour, public ITekko {
     void OnCmdGoalPass(float fRaceTime);
     void OnCmdDie();
     void OnRpcGrapplingOn(engine::Vector2 vPos);
+    engine::Coroutine coStopGhost();
 
     engine::Ref<Tekko> m_Tekko;
     engine::Ref<sPlayer> m_player;

@@ -21,6 +21,17 @@ void Read(const nlohmann::json& object, const char* key, T& out, const std::stri
     }
 }
 
+// A port number, 0 for "any" or "the same"; anything else outside 0..65535 is ignored.
+void ReadPort(const nlohmann::json& object, const char* key, int& out, const std::string& file) {
+    int port = out;
+    Read(object, key, port, file);
+    if (port < 0 || port > 65535) {
+        engine::Log::Error("# {} : \"{}\" is a port, 0 to 65535, not {}; ignored", file, key, port);
+        return;
+    }
+    out = port;
+}
+
 }  // namespace
 
 void PlatformConfig::LoadFile(const std::string& file) {
@@ -50,6 +61,9 @@ void PlatformConfig::LoadFile(const std::string& file) {
     } else {
         engine::Log::Error("# {} : {}; ignored", file, error);
     }
+    ReadPort(root, "raceHostPort", raceHostPort, file);
+    ReadPort(root, "racePublicPort", racePublicPort, file);
+    Read(root, "racePublicAddress", racePublicAddress, file);
     std::string network;
     Read(root, "reachability", network, file);
     if (network == "none") {

@@ -37,6 +37,12 @@ struct PlatformConfig {
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
     // Where the online race finds its matches (tekko-server); --matchmaker overrides it.
     std::string matchmakerUrl = engine::MatchmakerEndpoint::kDefaultUrl;
+    // Where a player who hosts a race listens (0: any free port), and the address and port
+    // the other players are told to reach it at (0: the port it listens on), for a host
+    // behind a forwarding router or relay.
+    int raceHostPort = 0;
+    std::string racePublicAddress = "127.0.0.1";
+    int racePublicPort = 0;
     // A program that opens store links; empty: opening a store page is only logged.
     std::string browser;
 
