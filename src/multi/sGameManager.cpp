@@ -1,7 +1,6 @@
 #include "multi/sGameManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "app/CommonManager.h"
@@ -32,11 +31,6 @@ constexpr float START_SEQUENCE_SECONDS = 3.7f;
 
 double Now() {
     return engine::Engine::Current().Clock().Now();
-}
-
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 std::string SceneName() {
@@ -229,7 +223,7 @@ void sGameManager::CalcTotalBetGold() {
 }
 
 float sGameManager::RaceSeconds() const {
-    return m_tRaceStart < 0.0 ? -1.0f : static_cast<float>(SteadySeconds() - m_tRaceStart);
+    return m_tRaceStart < 0.0 ? -1.0f : static_cast<float>(Now() - m_tRaceStart);
 }
 
 // ---- every peer ----
@@ -237,7 +231,7 @@ float sGameManager::RaceSeconds() const {
 void sGameManager::OnRpcGameStarting(int nPlayerCnt) {
     m_eState = GameState::Playing;
     // The server's clock for the finishes it is told of: when a peer without delay starts.
-    if (IsServer()) m_tRaceStart = SteadySeconds() + START_SEQUENCE_SECONDS;
+    if (IsServer()) m_tRaceStart = Now() + START_SEQUENCE_SECONDS;
     StartCoroutine(coStartRace());
     const int nStake = GameSettings::BET_GOLD();
     const int nBet = DataManager::instance()->ConsumeGold(nStake) ? nStake : 0;

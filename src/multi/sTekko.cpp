@@ -1,5 +1,7 @@
 #include "multi/sTekko.h"
 
+#include <cmath>
+
 #include "app/SoundManager.h"
 #include "creature/Tekko.h"
 #include "engine/core/Log.h"
@@ -21,7 +23,10 @@ namespace {
 // How far short of the finish line the server may see a creature that reports its finish:
 // its position arrives a little late.
 constexpr float FINISH_LINE_SLACK = 10.0f;
-// How much later than the server's own race clock a finish time may be, for frame timing.
+// A finish time is measured on the owner's peer from its own start, which comes a trip after
+// the server's; the report takes another trip back. So a true time is a little below the
+// server's race clock when the report arrives: it may be this much below (the two trips), and
+// at most this much above (frame timing). A shorter time is a forged one.
 constexpr float RACE_CLOCK_SLACK = 1.0f;
 
 }  // namespace
@@ -149,7 +154,8 @@ void sTekko::SetRank_S(int nRank) {
 bool sTekko::IsFinishBelievable(float fRaceTime) const {
     const sGameManager* referee = sGameManager::instance();
     if (referee == nullptr || !referee->IS_PLAYING()) return false;
-    if (fRaceTime > referee->RaceSeconds() + RACE_CLOCK_SLACK) return false;
+    const float fServerTime = referee->RaceSeconds();
+    if (std::fabs(fRaceTime - fServerTime) > RACE_CLOCK_SLACK) return false;
     const float fFinishX = StageManager::instance()->GetFinishLineX();
     return transform().Position().x >= fFinishX - FINISH_LINE_SLACK;
 }
