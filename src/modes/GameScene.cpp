@@ -48,10 +48,6 @@ using race_colors::kClockCalm;
 constexpr float kStarFirstWait = 0.5f;
 constexpr float kStarStep = 0.15f;
 
-const char* ItemName(Item eItem) {
-    return eItem == Item::Revival ? "Revival" : "Timer";
-}
-
 // How much of a star bar nStars fill.
 float StarFill(int nStars) {
     return static_cast<float>(nStars) / static_cast<float>(StarScale::MAX_STARS);
@@ -345,24 +341,13 @@ void GameScene::ToggleItem(Item eItem, bool bOn) {
 }
 
 void GameScene::RefreshItemIcons() {
-    for (std::size_t i = 0; i < m_Item.sprItems.size(); ++i) {
-        const cItemSlot& slot = m_Item.sprItems[i];
-        const bool bShown = i < m_Inven.size();
-        SetShown(slot.sprDisc, bShown);
-        if (!bShown) continue;
-        const cItemImage& image = m_Item.sprItemImages[static_cast<std::size_t>(m_Inven[i])];
-        if (engine::UISprite* disc = slot.sprDisc.Get()) disc->Color(image.color);
-        SetText(slot.labelGlyph, image.strGlyph);
-    }
-    if (engine::UIGrid* grid = m_Item.gridItem.Get()) grid->Reposition();
+    RaceDash::ShowItems(m_Item.sprItemImages, m_Item.sprItems, m_Item.gridItem.Get(), m_Inven);
 }
 
 bool GameScene::ConsumeItem(Item eItem) {
     const auto it = std::find(m_Inven.begin(), m_Inven.end(), eItem);
     if (it == m_Inven.end()) return false;
-    const int nPrice =
-        eItem == Item::Timer ? GameSettings::GOLD_ITEM_TIME : GameSettings::GOLD_ITEM_REVIVAL;
-    if (!DataManager::instance()->ConsumeGold(nPrice)) return false;
+    if (!DataManager::instance()->ConsumeGold(GameSettings::ItemGold(eItem))) return false;
     if (eItem == Item::Revival) m_Tekko.PlayRevivalEffect();
     AnalyticsHelper::Gold_Item(static_cast<int>(eItem));
     m_Inven.erase(it);

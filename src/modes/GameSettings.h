@@ -19,6 +19,11 @@ enum class GameMode { Level = 0, Quest = 1, Weekly = 2, Multi = 3 };
 enum class eLobbyPanel { Home = 0, Level = 1, MUlti = 2, Weekly = 3 };
 enum class Item { Revival = 0, Timer = 1 };
 
+// How an item is named in the logs.
+constexpr const char* ItemName(Item eItem) {
+    return eItem == Item::Revival ? "Revival" : "Timer";
+}
+
 class GameSettings : public SceneSingleton<GameSettings> {
   public:
     static constexpr int MAX_LEVEL = 96;
@@ -28,6 +33,10 @@ class GameSettings : public SceneSingleton<GameSettings> {
     static constexpr int GOLD_REWARD_PULLPAGE_ADS = 100;
     static constexpr int TIME_ITEM_TIMER = 1;     // seconds added by a timer item
     static constexpr float ITEM_BUF_TIME = 1.0f;  // seconds of protection after a revival
+    // What using a carried item costs.
+    static constexpr int ItemGold(Item eItem) {
+        return eItem == Item::Timer ? GOLD_ITEM_TIME : GOLD_ITEM_REVIVAL;
+    }
 
     static inline eLobbyPanel eLobbyReturnMode = eLobbyPanel::Home;
 

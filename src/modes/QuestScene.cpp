@@ -38,6 +38,7 @@
 #include "stage/StageManager.h"
 #include "tables/TableManager.h"
 #include "ui/game/RaceColors.h"
+#include "ui/game/RaceDash.h"
 #include "ui/game/WidgetRefs.h"
 
 namespace {
@@ -45,10 +46,6 @@ namespace {
 using engine::Color;
 
 constexpr Color kCyan{0.0f, 1.0f, 1.0f, 1.0f};
-
-const char* ItemName(Item eItem) {
-    return eItem == Item::Revival ? "Revival" : "Timer";
-}
 
 // A tween held at its start (full opacity for the fades) and stopped.
 void StopAtStart(const engine::Ref<engine::UITweener>& tween) {
@@ -405,17 +402,8 @@ bool QuestScene::ConsumeItem(Item eItem) {
 }
 
 void QuestScene::UpdateInven() {
-    const std::vector<Item>& inven = DataManager::instance()->m_InvenList;
-    for (std::size_t i = 0; i < m_Top.sprItems.size(); ++i) {
-        const cItemSlot& slot = m_Top.sprItems[i];
-        const bool bShown = i < inven.size();
-        SetShown(slot.sprDisc, bShown);
-        if (!bShown) continue;
-        const cItemImage& image = m_Top.sprItemImages[static_cast<std::size_t>(inven[i])];
-        if (engine::UISprite* disc = slot.sprDisc.Get()) disc->Color(image.color);
-        SetText(slot.labelGlyph, image.strGlyph);
-    }
-    if (engine::UIGrid* grid = m_Top.gridItem.Get()) grid->Reposition();
+    RaceDash::ShowItems(m_Top.sprItemImages, m_Top.sprItems, m_Top.gridItem.Get(),
+                        DataManager::instance()->m_InvenList);
 }
 
 // ---- the end of a race ----

@@ -90,6 +90,23 @@ engine::UIGrid* RaceDash::BuildItemSlots(GameObject& root, Vector2 at, int nSlot
     return layout;
 }
 
+void RaceDash::ShowItems(const std::array<GameScene::cItemImage, 2>& images,
+                         const std::vector<GameScene::cItemSlot>& slots, engine::UIGrid* grid,
+                         const std::vector<Item>& items) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const GameScene::cItemSlot& slot = slots[i];
+        const bool bShown = i < items.size();
+        if (engine::UISprite* disc = slot.sprDisc.Get()) {
+            disc->gameObject().SetActive(bShown);
+            if (bShown) disc->Color(images[static_cast<std::size_t>(items[i])].color);
+        }
+        if (engine::UILabel* glyph = slot.labelGlyph.Get(); glyph != nullptr && bShown) {
+            glyph->Text(images[static_cast<std::size_t>(items[i])].strGlyph);
+        }
+    }
+    if (grid != nullptr) grid->Reposition();
+}
+
 GameObject& RaceDash::BuildPauseButton(GameObject& root, GameObject& receiver) {
     engine::UIButton* button =
         HudKit::FlatButton(root, "objPauseBtn", {596, 316}, kPauseButton, UIBuilder::kPanelLight,

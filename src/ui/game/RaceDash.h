@@ -37,6 +37,10 @@ class RaceDash {
     // nSlots hidden slots for the carried items, laid out from `at` rightwards.
     static engine::UIGrid* BuildItemSlots(engine::GameObject& root, engine::Vector2 at, int nSlots,
                                           std::vector<GameScene::cItemSlot>& slots);
+    // Slot i shows carried item i, the others hide, and the grid closes up.
+    static void ShowItems(const std::array<GameScene::cItemImage, 2>& images,
+                          const std::vector<GameScene::cItemSlot>& slots, engine::UIGrid* grid,
+                          const std::vector<Item>& items);
     static engine::GameObject& BuildPauseButton(engine::GameObject& root,
                                                 engine::GameObject& receiver);
     static GameScene::cProgress BuildProgress(engine::GameObject& root, engine::Vector2 at);
