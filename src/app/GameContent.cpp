@@ -28,6 +28,7 @@
 #include "ui/Review.h"
 #include "ui/game/GameSceneContent.h"
 #include "ui/game/GameTutorial.h"
+#include "ui/multi/MultiSceneContent.h"
 #include "ui/quest/QuestSceneContent.h"
 
 namespace {
@@ -58,8 +59,11 @@ void RegisterScenes(engine::Engine& engine) {
         AddEventSystem();
         BuildQuestScene(scene);
     });
-    // The multiplayer scene gets its content from its own managers.
-    engine.RegisterScene("Multi", [](engine::Scene&) { AddEventSystem(); });
+    // Entered through the networking layer, which spawns the referee and the creatures.
+    engine.RegisterScene("Multi", [](engine::Scene& scene) {
+        AddEventSystem();
+        BuildMultiScene(scene);
+    });
 }
 
 void RegisterTemplates(engine::Engine& engine) {
