@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Global.h"
@@ -15,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UIWidget.h"
 #include "modes/GameSettings.h"
 #include "multi/MultiScene.h"
 #include "multi/SyncManager.h"
@@ -37,6 +40,7 @@ const int kBet = GameSettings::BetGold[0];
 struct RaceOptions {
     int nGold = 500;
     bool bRevivalItems = false;
+    bool bAdminView = false;
 };
 
 struct Record {
@@ -55,6 +59,7 @@ class MultiRace {
         Global::instance()->CheckInitSetting();
         DataManager::instance()->GOLD(options.nGold);
         PrefsManager::MULTI_USE_HP_ITEM(options.bRevivalItems);
+        Global::IS_ADMIN_VIEW = options.bAdminView;
         GameSettings::BET_GRADE = 0;
         GameSettings* settings = GameSettings::instance();
         settings->SetMode(GameMode::Multi);
@@ -456,5 +461,35 @@ TEST(MultiScene, AnOpponentOutOfViewIsMarkedAtTheEdgeLevelWithIt) {
         EXPECT_FLOAT_EQ(at.x, c.fX);
         EXPECT_NEAR(at.y, std::clamp((me.y + c.fDy - fCameraY) * 60.0f, -280.0f, 280.0f), 1e-3);
         EXPECT_EQ(mark->transform().LocalScale().x, c.fScaleX);
+    }
+}
+
+TEST(MultiScene, TheScreenFitsTheReferenceScreenAndTheHudKeepsItsPartsApart) {
+    MultiRace race({.bRevivalItems = true, .bAdminView = true});
+    MultiScene& scene = race.Scene();
+    EXPECT_TRUE(Shown(scene.m_Admin.objRoot));
+    const engine::UIRect screen{{-640, -360}, {640, 360}};
+    for (const auto* widget : scene.gameObject().GetComponentsInChildren<engine::UIWidget>(true)) {
+        const engine::UIRect rect = widget->ReferenceRect();
+        EXPECT_EQ(rect.Intersect(screen), rect) << widget->gameObject().Name();
+    }
+
+    std::vector<std::pair<std::string, engine::UIRect>> bounds;
+    for (const char* part : {"Clock", "gridItem", "Purse", "objPauseBtn", "AdminLog"}) {
+        engine::GameObject* root = scene.gameObject().Find(std::string("HUD/") + part);
+        ASSERT_NE(root, nullptr) << part;
+        std::optional<engine::UIRect> box;
+        for (const auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) {
+            const engine::UIRect rect = widget->ReferenceRect();
+            if (!rect.Empty()) box = box ? box->Union(rect) : rect;
+        }
+        ASSERT_TRUE(box) << part;
+        bounds.emplace_back(part, *box);
+    }
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        for (std::size_t j = i + 1; j < bounds.size(); ++j) {
+            EXPECT_FALSE(bounds[i].second.Overlaps(bounds[j].second))
+                << bounds[i].first << " and " << bounds[j].first;
+        }
     }
 }
