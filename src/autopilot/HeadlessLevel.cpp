@@ -89,6 +89,9 @@ HeadlessLevel::HeadlessLevel(PlayTarget target, std::uint32_t nSeed,
                          quest->pQUEST() != nullptr;
         // The ladder opens at this level.
         player->LEVEL(QuestManager::LIMIT_LEVEL_QUEST);
+    } else if (target.bMulti) {
+        m_ready.bStage = target.nNumber >= 0 && target.nNumber < GameSettings::MAX_MULTI_GRADE;
+        if (m_ready.bStage) BuildMultiCourse(target.nNumber);
     } else {
         const bool bWeekly = target.nNumber >= GameSettings::WEEKLY_RANKNO_OFFSET;
         game->SetMode(bWeekly ? GameMode::Weekly : GameMode::Level);
@@ -99,6 +102,17 @@ HeadlessLevel::HeadlessLevel(PlayTarget target, std::uint32_t nSeed,
     m_nGoldBefore = player->GOLD();
     m_engine->LoadSceneNow(m_bQuest ? "Quest" : "Game");
     GetReady(1, 0);
+}
+
+void HeadlessLevel::BuildMultiCourse(int nBetGrade) {
+    GameSettings* game = GameSettings::instance();
+    game->SetMode(GameMode::Multi);
+    GameSettings::BET_GRADE = nBetGrade;
+    // The host draws the course; every peer, the host too, gets it back as theme and block
+    // ids and builds it from those.
+    game->CreateMultiBlockList();
+    StageManager* stages = StageManager::instance();
+    stages->SetMultiBlockList(game->nMULTI_THEMA, stages->GetMultiBlocks());
 }
 
 void HeadlessLevel::GetReady(int nRace, int nStreak) {

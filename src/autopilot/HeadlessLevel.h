@@ -24,14 +24,17 @@ class PhysicsSystem;
 
 class ScratchFolder;
 
-// What an attempt plays: a stage of the stage table (the weekly ones from 200 on), or a step
-// of the quest ladder.
+// What an attempt plays: a stage of the stage table (the weekly ones from 200 on), a step of
+// the quest ladder, or an online race's course of a bet grade, drawn from the attempt's seed
+// as a race's host draws it.
 struct PlayTarget {
     bool bQuest = false;
     int nNumber = 0;
+    bool bMulti = false;
 
     static PlayTarget Level(int nLevel) { return {false, nLevel}; }
     static PlayTarget Quest(int nStep) { return {true, nStep}; }
+    static PlayTarget Multi(int nBetGrade) { return {false, nBetGrade, true}; }
 };
 
 struct LevelOutcome {
@@ -59,7 +62,8 @@ class HeadlessLevel {
     static constexpr int FRAMES_PER_SECOND = 50;
 
     // Builds the game and gets the attempt ready: as a new player who has just opened the
-    // stage, or who has just come to the quest step.
+    // stage, or who has just come to the quest step. An online course is built by the same
+    // stage assembly the race screen uses, in the level scene, without opponents.
     HeadlessLevel(PlayTarget target, std::uint32_t nSeed, const std::string& resourceRoot);
     HeadlessLevel(int nLevel, std::uint32_t nSeed, const std::string& resourceRoot)
         : HeadlessLevel(PlayTarget::Level(nLevel), nSeed, resourceRoot) {}
@@ -69,6 +73,10 @@ class HeadlessLevel {
 
     // The stage and the attempt as they stand before any input.
     const LevelOutcome& Ready() const { return m_ready; }
+    // The engine and the scripted input the attempt plays through, for a bot that steers the
+    // creature live instead of giving its events to a play.
+    engine::Engine& Engine() { return *m_engine; }
+    engine::ScriptedInput& Script() { return *m_script; }
     // The last frame of the attempt an input may come at: the stage's time limit from the
     // attempt's first frame, and a second for the run to end. Plays leave out later events;
     // they could never change a run that starts at once, and a plan that far out would keep
@@ -93,6 +101,8 @@ class HeadlessLevel {
     bool NextRace();
 
   private:
+    // Draws the online race's course of the bet grade and makes it the current stage.
+    void BuildMultiCourse(int nBetGrade);
     // Runs frames until a race waits for its first press, and makes it the attempt: race
     // nRace of a quest step after nStreak goals in a row.
     void GetReady(int nRace, int nStreak);
