@@ -12,9 +12,10 @@ class Tekko;
 
 class RaceBot final : public engine::EngineSystem {
   public:
-    // The longest the bot holds one rope, in frames of the fixed step: short swings and
-    // frequent new shots keep the creature fastest over courses it cannot plan for (fewer
-    // frames and shots are wasted on holds that never catch, more and it swings back).
+    // The longest the bot holds one rope, in frames of the fixed step. Short swings and
+    // frequent new shots carry the creature fastest over a course it cannot plan for: held
+    // for 12 frames or fewer, some swings never gather speed; from about 25 on, the creature
+    // swings back and the longer courses run out of time.
     static constexpr int HOLD_LIMIT_FRAMES = 20;
 
     // creature: the one to steer, nullptr while there is none. Add the bot before the input
