@@ -98,7 +98,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (value == nullptr) return std::nullopt;
             if (!LobbyManager::IsPanelName(*value)) {
                 error = fmt::format(
-                    "--panel takes level, characters, options, weekly, stars or quests, not '{}'",
+                    "--panel takes level, characters, options, multi, weekly, stars or quests, not "
+                    "'{}'",
                     *value);
                 return std::nullopt;
             }
@@ -124,6 +125,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     if ((options.level != 0) + options.weekly + options.quest + options.multi > 1) {
         error = "--level, --weekly, --quest and --multi each choose what to play; give one of them";
         return std::nullopt;
+    }
+    if (options.multi) {
+        if (!options.panel.empty() && options.panel != "multi") {
+            error = "--multi opens the online race panel; leave out --panel";
+            return std::nullopt;
+        }
+        options.panel = "multi";
     }
     if (options.questStep != 0 && !options.quest) {
         error = "--step goes with --quest";

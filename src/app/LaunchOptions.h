@@ -49,8 +49,8 @@ struct LaunchOptions {
         "                   and gold, and quits once back in the lobby\n"
         "  --quest          skip the lobby and play the quest ladder's current step\n"
         "  --step N         with --quest: go to step N (1 to 79) first; the ladder keeps it\n"
-        "  --panel NAME     open a lobby panel at start: level, characters, options, or (once\n"
-        "                   signed in to the game services) weekly, stars or quests\n"
+        "  --panel NAME     open a lobby panel at start: level, characters, options, multi,\n"
+        "                   or (once signed in to the game services) weekly, stars or quests\n"
         "  --matchmaker URL  find online races through the tekko-server at URL\n"
         "                   (default http://127.0.0.1:7780)\n";
 

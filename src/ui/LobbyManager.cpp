@@ -39,6 +39,7 @@
 #include "ui/LevelPanel.h"
 #include "ui/LobbyBackdrop.h"
 #include "ui/LobbyStyle.h"
+#include "ui/MultiPanel.h"
 #include "ui/OptionPanel.h"
 #include "ui/Review.h"
 #include "ui/SlotName.h"
@@ -157,6 +158,7 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
 
     lobby->m_LevelPanel = LevelPanel::Build(root, kWindowDepth);
     lobby->m_CharPanel = CharPanel::Build(root, kWindowDepth);
+    lobby->m_MultiPanel = &MultiPanel::Build(root, kWindowDepth)->gameObject();
     lobby->m_WeeklyPanel = &WeeklyPanel::Build(root, kWindowDepth)->gameObject();
     RankPanel* stars = RankPanel::BuildWindow(root, "StarRankPanel", "Stars", kWindowDepth);
     stars->eRankType = RankType::Star;
@@ -174,8 +176,8 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
 }
 
 bool LobbyManager::IsPanelName(std::string_view name) {
-    return name == "level" || name == "characters" || name == "options" || name == "weekly" ||
-           name == "stars" || name == "quests";
+    return name == "level" || name == "characters" || name == "options" || name == "multi" ||
+           name == "weekly" || name == "stars" || name == "quests";
 }
 
 void LobbyManager::Awake() {
@@ -237,6 +239,7 @@ void LobbyManager::OpenNamedPanel(const std::string& name) {
     if (name == "level") OnClickLevelPanel();
     if (name == "characters") OnClickOpenInvenPanel();
     if (name == "options") OnClickOptionPanel();
+    if (name == "multi") OnClickOpenMultiPanel();
     if (name == "weekly") OnClickOpenWeeklyPanel();
     if (name == "stars") OnClickOpenStarRankPanel();
     if (name == "quests") OnClickOpenQuestRankPanel();

@@ -60,8 +60,8 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
     // The player's progress under the title.
     engine::Ref<engine::UILabel> labelProgress;
 
-    // The panels a launch can ask to find open: "level", "characters", "options", and once
-    // signed in "weekly", "stars", "quests".
+    // The panels a launch can ask to find open: "level", "characters", "options", "multi",
+    // and once signed in "weekly", "stars", "quests".
     static bool IsPanelName(std::string_view name);
     // The first lobby of the run opens that panel (none for an empty name).
     static void OpenAtStart(std::string_view name) { s_strOpenAtStart = name; }

@@ -15,6 +15,13 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
     EXPECT_TRUE(ParseLaunchOptions({"--level", "5", "--autoplay"}, error)->autoplay);
     EXPECT_TRUE(ParseLaunchOptions({"--weekly", "--autoplay"}, error)->autoplay);
     EXPECT_EQ(ParseLaunchOptions({"--panel", "characters"}, error)->panel, "characters");
+    for (const auto& args : {std::vector<std::string>{"--multi"},
+                             std::vector<std::string>{"--multi", "--panel", "multi"}}) {
+        const auto multi = ParseLaunchOptions(args, error);
+        ASSERT_TRUE(multi);
+        EXPECT_TRUE(multi->multi);
+        EXPECT_EQ(multi->panel, "multi");
+    }
     EXPECT_EQ(
         ParseLaunchOptions({"--matchmaker", "http://games.example:80/"}, error)->matchmakerUrl,
         "http://games.example:80/");
@@ -31,9 +38,11 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
         {{"--level", "97"}, "--level takes"},
         {{"--level", "3rd"}, "--level takes"},
         {{"--level", "3", "--weekly"}, "give one of them"},
-        {{"--autoplay"}, "--autoplay needs --level N or --weekly"},
+        {{"--multi", "--level", "3"}, "give one of them"},
+        {{"--multi", "--panel", "level"}, "--multi opens the online race panel; leave out --panel"},
+        {{"--autoplay"}, "--autoplay needs --level N, --weekly or --multi"},
         {{"--panel", "shop"},
-         "--panel takes level, characters, options, weekly, stars or quests, not 'shop'"},
+         "--panel takes level, characters, options, multi, weekly, stars or quests, not 'shop'"},
         {{"--matchmaker", "127.0.0.1:7780"},
          "--matchmaker: the matchmaker URL starts with http://"},
         {{"--matchmaker", "http://host:99999"}, "no port from 1 to 65535"},
