@@ -15,7 +15,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPointerTarget.h"
+#include "engine/ui/UIScreen.h"
 #include "modes/GameSettings.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalGameServices.h"
@@ -82,6 +85,25 @@ struct LobbyGame {
         player.RunFrames(3);
     }
     void Seconds(float seconds) { game.RunFrames(static_cast<int>(seconds * 50.0f + 0.5f)); }
+
+    // The name of the object the keys' focus stands on; empty when none.
+    std::string Focused() {
+        for (const engine::UIEventSystem* events : engine::UIScreen::Get().EventSystems()) {
+            if (const engine::UIPointerTarget* target = events->Focus().Focused()) {
+                return target->gameObject().Name();
+            }
+        }
+        return "";
+    }
+    // Walks the focus down, up, right and left, each way until it stands on that object.
+    bool Reach(const std::string& name) {
+        for (engine::InputButton key :
+             {engine::InputButton::KeyDown, engine::InputButton::KeyUp,
+              engine::InputButton::KeyRight, engine::InputButton::KeyLeft}) {
+            for (int i = 0; i < 8 && Focused() != name; ++i) player.Key(key);
+        }
+        return Focused() == name;
+    }
 
     // The status bar's text, or empty when it is not up.
     std::string StatusBar() {

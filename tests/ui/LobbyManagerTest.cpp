@@ -5,10 +5,7 @@
 #include "data/LocalTime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputControl.h"
-#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UIPointerTarget.h"
-#include "engine/ui/UIScreen.h"
 #include "modes/QuestManager.h"
 #include "ui/CharPanel.h"
 #include "ui/Coin.h"
@@ -34,14 +31,12 @@ TEST(LobbyManager, StartsTheMusicAndOffersOnlyThePanelsTheGameHas) {
     EXPECT_EQ(g.Scene(), "Lobby");
     EXPECT_EQ(SoundManager::instance()->BgmName(), "Bgm_Lobby");
     LobbyManager& lobby = g.Lobby();
-    for (const char* name : {"btnLevel", "btnChar", "btnOption", "btnExit", "objQuest", "btnWeekly",
-                             "btnStarRank", "btnQuestRank"}) {
+    for (const char* name : {"btnLevel", "btnChar", "btnOption", "btnExit", "objQuest", "btnMulti",
+                             "btnWeekly", "btnStarRank", "btnQuestRank"}) {
         EXPECT_TRUE(Shown(engine::Find(std::string("LobbyManager/Home/") + name))) << name;
     }
-    for (engine::GameObject* later : {lobby.objMultiBtn.Get(), lobby.objAdminBtn.Get()}) {
-        ASSERT_NE(later, nullptr);
-        EXPECT_FALSE(Shown(later)) << later->Name();
-    }
+    ASSERT_NE(lobby.objAdminBtn.Get(), nullptr);
+    EXPECT_FALSE(Shown(lobby.objAdminBtn.Get()));
     EXPECT_FALSE(Shown(lobby.m_LevelPanel.Get()));
 }
 
@@ -191,24 +186,7 @@ TEST(LobbyManager, EveryQuestDoneLeavesTheQuestButtonIdle) {
 TEST(LobbyManager, TheKeysOpenTheLevelListAndEscapeClosesIt) {
     LobbyGame g;
     LobbyManager& lobby = g.Lobby();
-    auto focused = [&]() -> std::string {
-        for (const engine::UIEventSystem* events : engine::UIScreen::Get().EventSystems()) {
-            if (const engine::UIPointerTarget* target = events->Focus().Focused()) {
-                return target->gameObject().Name();
-            }
-        }
-        return "";
-    };
-    // Reaches a button by walking the focus one way, then the other.
-    auto reach = [&](const std::string& name) {
-        for (engine::InputButton key :
-             {engine::InputButton::KeyDown, engine::InputButton::KeyUp,
-              engine::InputButton::KeyRight, engine::InputButton::KeyLeft}) {
-            for (int i = 0; i < 8 && focused() != name; ++i) g.player.Key(key);
-        }
-        return focused() == name;
-    };
-    ASSERT_TRUE(reach("btnLevel"));
+    ASSERT_TRUE(g.Reach("btnLevel"));
     g.player.Key(engine::InputButton::KeyReturn);
     g.game.RunFrames(2);
     ASSERT_TRUE(Shown(lobby.m_LevelPanel.Get()));

@@ -8,6 +8,7 @@
 #include "app/Global.h"
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputControl.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIToggle.h"
 #include "multi/SyncManager.h"
@@ -123,11 +124,31 @@ TEST(MultiPanel, TheOnlineButtonOpensTheGradesWithStakesAndLocks) {
     EXPECT_FALSE(Shown(&panel));
 }
 
-TEST(MultiPanel, ALaunchCanAskForIt) {
+TEST(MultiPanel, ALaunchAsksForItAndTheLobbyReopensItAfterARace) {
     EXPECT_TRUE(LobbyManager::IsPanelName("multi"));
     LobbyManager::OpenAtStart("multi");
-    LobbyGame g;
+    {
+        LobbyGame g;
+        EXPECT_TRUE(Shown(g.Lobby().m_MultiPanel.Get()));
+    }
+    LobbyGame g({.returnTo = eLobbyPanel::MUlti});
+    g.Seconds(LobbyManager::REOPEN_DELAY);
     EXPECT_TRUE(Shown(g.Lobby().m_MultiPanel.Get()));
+}
+
+// By keys: the focus skips the locked grades, Enter joins, Escape closes.
+TEST(MultiPanel, TheKeysReachTheOpenGradesAndJoin) {
+    LobbyGame g(Player(30, 10));
+    MultiPanel& panel = Open(g);
+    EXPECT_FALSE(g.Reach("Grade_2"));
+    EXPECT_TRUE(g.Reach("Grade_1"));
+    ASSERT_TRUE(g.Reach(panel.objJoinBtn->Name()));
+    g.player.Key(engine::InputButton::KeyReturn);
+    g.game.RunFrames(2);
+    EXPECT_EQ(g.StatusBar(), Text(eString::NOT_ENOUGH_GOLD));
+    g.Seconds(1.6f);  // the status bar takes the back key while it is up
+    g.Back();
+    EXPECT_FALSE(Shown(&panel));
 }
 
 TEST(MultiPanel, TheLastGradeIsSelectedAgainAndAStrayOneFallsBackToTheFirst) {
@@ -198,9 +219,15 @@ TEST(MultiPanel, JoinWithExactlyTheBetStartsTheSearch) {
     EXPECT_TRUE(GradeOn(panel, 0));
     EXPECT_FALSE(GradeOn(panel, 2));
 
-    // No answer: the spinner gives up, and joining again calls the search off.
+    // No answer: the spinner gives up. A refusal before the state check leaves the search
+    // alone; joining again calls it off.
     g.Seconds(MsgBox::TIME_WAIT_SERVER_REPLY + 0.1f);
     EXPECT_FALSE(MsgBox::instance()->IS_WAIT_SERVER());
+    DataManager::instance()->GOLD(49);
+    panel.OnClickMatchJoin();
+    EXPECT_EQ(g.StatusBar(), Text(eString::NOT_ENOUGH_GOLD));
+    EXPECT_NE(State(), Match::Inactive);
+    DataManager::instance()->GOLD(50);
     engine::LogCapture log;
     panel.OnClickMatchJoin();
     EXPECT_EQ(g.StatusBar(), Text(eString::TRY_FAIL));
@@ -324,8 +351,10 @@ TEST(MultiPanel, ALostConnectionLeavesTheRoom) {
         EXPECT_TRUE(Shown(panel.objJoinBtn.Get()));
         EXPECT_FALSE(Shown(panel.objCancelBtn.Get()));
     }
-    // Closed, the panel hears no more.
+    // Closing leaves the room; closed, the panel hears no more.
+    SyncManager::instance()->STATE = Match::InLobby;
     g.Back();
+    EXPECT_EQ(State(), Match::Inactive);
     SyncManager::ActionMatchMaked.Invoke(false, 42, true);
     EXPECT_EQ(TextOf(panel.labelRoomName.Get()), "Selected 0");
 }
