@@ -42,7 +42,7 @@ constexpr Vector2 kGradeSize{400, 116};
 constexpr float kGradeGap = 140.0f;
 constexpr float kInfoX = 250.0f;
 constexpr Vector2 kJoinAt{kInfoX, -222};
-// The digits of a match id before these tell rooms of one service apart only barely.
+// A match id is shown from its 15th digit: the leading ones hardly differ between rooms.
 constexpr std::size_t kRoomIdSkip = 14;
 
 // A grade card: its number, the stake, and a lock over it while the player's level is short.
@@ -113,10 +113,10 @@ void BuildHpItem(MultiPanel& panel, GameObject& frame, GameObject& receiver) {
     check->Bold(false);  // the bold face lacks the symbol
     UIBuilder::Label(root, "labelCaption", {44, 0}, "Carry revival items", 28, UIBuilder::kInk, 6,
                      Shadow::Soft, Anchor::Left, true);
-    LobbyStyle::CoinIcon(root, "sprCoin", {340, 0}, 34, 4);
-    panel.labelHpGold = UIBuilder::Label(root, "labelHpGold", {364, 0}, "", 28, UIBuilder::kInk, 6,
+    LobbyStyle::CoinIcon(root, "sprCoin", {372, 0}, 34, 4);
+    panel.labelHpGold = UIBuilder::Label(root, "labelHpGold", {396, 0}, "", 28, UIBuilder::kInk, 6,
                                          Shadow::Soft, Anchor::Left, true);
-    UIBuilder::Label(root, "labelEach", {420, 0}, "each", 24, UIBuilder::kGrey, 6, Shadow::Soft,
+    UIBuilder::Label(root, "labelEach", {452, 0}, "each", 24, UIBuilder::kGrey, 6, Shadow::Soft,
                      Anchor::Left);
     auto* toggle = root.AddComponent<engine::UIToggle>();
     toggle->TintTarget(box);
