@@ -12,6 +12,7 @@
 #include "autopilot/AttemptScript.h"
 #include "autopilot/AutoPilot.h"
 #include "autopilot/LevelTrial.h"
+#include "autopilot/MultiAutoplay.h"
 #include "autopilot/ScratchFolder.h"
 #include "data/DataManager.h"
 #include "engine/audio/AudioMixer.h"
@@ -52,24 +53,23 @@ bool Finished(const engine::Engine& engine, const LaunchOptions& options, int fr
     return engine.QuitRequested() || (options.frames >= 0 && frame >= options.frames);
 }
 
-void RunHeadless(engine::Engine& engine, const LaunchOptions& options) {
-    for (int frame = 0; !Finished(engine, options, frame); ++frame) {
-        engine.Frame(engine.TimeNow().fixedDeltaTime);
-    }
-}
-
-void RunWindowed(engine::Engine& engine, const LaunchOptions& options) {
+// Headless frames run as fast as they go, one fixed step each; a window's at its frame rate,
+// one fixed step each for the autoplay demo, which must step as the headless trials did. An
+// online race keeps real time also headless: its peers, its server and their time-outs do.
+void RunFrames(engine::Engine& engine, const LaunchOptions& options) {
     using Clock = std::chrono::steady_clock;
+    const bool bFixedStep = options.headless || options.autoplay;
+    const bool bPaced = !options.headless || options.multi;
     auto last = Clock::now();
     for (int frame = 0; !Finished(engine, options, frame); ++frame) {
-        const int fps = engine.Device().targetFrameRate > 0 ? engine.Device().targetFrameRate : 50;
         const auto frameStart = Clock::now();
-        // The autoplay demo must step exactly as the headless trials did: one fixed step a
-        // frame, shown at the fixed rate.
-        engine.Frame(options.autoplay ? engine.TimeNow().fixedDeltaTime
-                                      : std::chrono::duration<double>(frameStart - last).count());
+        const double fixedStep = engine.TimeNow().fixedDeltaTime;
+        engine.Frame(bFixedStep ? fixedStep
+                                : std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
-        const double period = options.autoplay ? engine.TimeNow().fixedDeltaTime : 1.0 / fps;
+        if (!bPaced) continue;
+        const int fps = engine.Device().targetFrameRate > 0 ? engine.Device().targetFrameRate : 50;
+        const double period = bFixedStep ? fixedStep : 1.0 / fps;
         std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(period));
     }
 }
@@ -100,11 +100,13 @@ std::optional<RopePlan> FindDemoPlan(const LaunchOptions& options, const std::st
 }
 
 // A run that must leave the player's own data alone saves into a folder of its own: the
-// autoplay demo (records and boards of a run the player did not play), and a headless run not
-// given a folder (a script's or a bot's, which would otherwise take the day's first start and
-// its wheel, tickets, records and the device's leaderboards).
+// autoplay demo of a stage (records and boards of a run the player did not play), and a
+// headless run or an autoplay race not given a folder (a script's or a bot's, which would
+// otherwise take the day's first start and its wheel, tickets, records, the device's
+// leaderboards, or the player's gold on a bet).
 bool PlaysInScratchFolder(const LaunchOptions& options) {
-    return options.autoplay || (options.headless && options.dataPath.empty());
+    if (options.autoplay && !options.multi) return true;
+    return (options.headless || options.autoplay) && options.dataPath.empty();
 }
 
 }  // namespace
@@ -114,7 +116,8 @@ int RunGame(const LaunchOptions& launch) {
     const std::string root =
         options.resourcePath.empty() ? TEKKO_RESOURCE_DIR : options.resourcePath;
     std::optional<RopePlan> demo;
-    if (options.autoplay) {
+    // A race's course is the host's, drawn when the room fills: its bot plays it live.
+    if (options.autoplay && !options.multi) {
         demo = FindDemoPlan(options, root);
         if (!demo) return 1;
         options.profile.clear();
@@ -161,9 +164,12 @@ int RunGame(const LaunchOptions& launch) {
     // Added after the window, so that the frame's window events are in when input commits;
     // declared after it, so that it stops listening before the window closes.
     engine::InputSystem input(engine);
+    std::optional<MultiAutoplay> raceBot;
     if (demo) {
         // Only the plan presses: a stray click would change the run.
         demoScript->Input(input.AddSource<engine::ScriptedInput>());
+    } else if (options.autoplay) {
+        raceBot.emplace(engine, input.AddSource<engine::ScriptedInput>());
     } else if (window) {
         input.AddSource<engine::SdlInputSource>(window->ActionSdlEvent);
     }
@@ -188,11 +194,7 @@ int RunGame(const LaunchOptions& launch) {
     LobbyManager::OpenAtStart(options.panel);
     engine.LoadSceneNow(kStartSceneName);
     platform.StartManagers();
-    if (options.headless) {
-        RunHeadless(engine, options);
-    } else {
-        RunWindowed(engine, options);
-    }
+    RunFrames(engine, options);
     engine::Log::Debug("> quit after {} frames", engine.TimeNow().frameCount);
     if (!options.screenshot.empty() &&
         !engine::RenderWorld::Get().Backend().SaveScreenshot(options.screenshot)) {
