@@ -11,8 +11,8 @@ constexpr const char* kRedisServer = "/usr/bin/redis-server";
 }  // namespace
 
 MatchDeployment::MatchDeployment(StoreKind kind, int expireSeconds) {
-    std::vector<std::string> args{TEKKO_SERVER_PATH, "--expire-seconds",
-                                  std::to_string(expireSeconds), "--threads", "4"};
+    std::vector<std::string> options{"--expire-seconds", std::to_string(expireSeconds), "--threads",
+                                     "4"};
     int nServers = 1;
     if (kind == StoreKind::Redis) {
         if (access(kRedisServer, X_OK) != 0) {
@@ -29,23 +29,21 @@ MatchDeployment::MatchDeployment(StoreKind kind, int expireSeconds) {
             m_strProblem = "redis-server did not start";
             return;
         }
-        args.insert(args.end(), {"--redis", "127.0.0.1:" + std::to_string(redisPort)});
+        options.insert(options.end(), {"--redis", "127.0.0.1:" + std::to_string(redisPort)});
         nServers = 2;
     }
     for (int i = 0; i < nServers; ++i) {
-        if (!Start(args, testing_support::FreeLoopbackPort())) return;
+        if (!Start(options)) return;
     }
     m_bReady = true;
 }
 
-bool MatchDeployment::Start(std::vector<std::string> args, int port) {
-    args.insert(args.end(), {"--port", std::to_string(port)});
-    m_servers.push_back(
-        std::make_unique<testing_support::ChildProcess>(args, std::vector<std::string>{}));
-    m_ports.push_back(port);
-    if (!testing_support::Eventually([&] { return Call(port, "GET", "/health").status == 200; },
-                                     5.0)) {
-        m_strProblem = "tekko-server did not answer on port " + std::to_string(port);
+bool MatchDeployment::Start(const std::vector<std::string>& options) {
+    const auto& server =
+        m_servers.emplace_back(std::make_unique<testing_support::TekkoServer>(options));
+    m_ports.push_back(server->Port());
+    if (!server->Ready() || Call(server->Port(), "GET", "/health").status != 200) {
+        m_strProblem = "tekko-server did not answer on port " + std::to_string(server->Port());
         return false;
     }
     return true;
@@ -53,7 +51,7 @@ bool MatchDeployment::Start(std::vector<std::string> args, int port) {
 
 std::vector<testing_support::ChildProcess*> MatchDeployment::Servers() {
     std::vector<testing_support::ChildProcess*> servers;
-    for (const auto& server : m_servers) servers.push_back(server.get());
+    for (const auto& server : m_servers) servers.push_back(&server->Process());
     return servers;
 }
 

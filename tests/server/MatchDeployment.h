@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/TekkoServer.h"
 
 namespace server_tests {
 
@@ -36,13 +37,13 @@ class MatchDeployment {
     std::vector<testing_support::ChildProcess*> Servers();
 
   private:
-    bool Start(std::vector<std::string> args, int port);
+    bool Start(const std::vector<std::string>& options);
 
     bool m_bReady = false;
     std::string m_strProblem;
     std::vector<int> m_ports;
     std::unique_ptr<testing_support::ChildProcess> m_redis;
-    std::vector<std::unique_ptr<testing_support::ChildProcess>> m_servers;
+    std::vector<std::unique_ptr<testing_support::TekkoServer>> m_servers;
 };
 
 // One request to a server on 127.0.0.1; token empty: none sent.

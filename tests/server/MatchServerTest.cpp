@@ -317,13 +317,11 @@ TEST(MatchDatabaseFile, KeepsNoToken) {
     const std::string file =
         ::testing::TempDir() + "tekko-server-tokens-" + std::to_string(getpid()) + ".sqlite";
     std::filesystem::remove(file);
-    const int port = testing_support::FreeLoopbackPort();
     std::string token;
     {
-        testing_support::ChildProcess server(
-            {TEKKO_SERVER_PATH, "--port", std::to_string(port), "--db", file}, {});
-        ASSERT_TRUE(testing_support::Eventually(
-            [&] { return Call(port, "GET", "/health").status == 200; }, 5.0));
+        testing_support::TekkoServer server({"--db", file});
+        ASSERT_TRUE(server.Ready());
+        const int port = server.Port();
         const Answer created =
             Call(port, "POST", "/matches",
                  R"({"name": "TekkoV6L1", "size": 2, "hostAddress": "h", "hostPort": 1})");
@@ -334,8 +332,8 @@ TEST(MatchDatabaseFile, KeepsNoToken) {
                  "/matches/" + std::to_string(created.body["id"].get<std::uint64_t>()) + "/nodes");
         ASSERT_EQ(joined.status, 200);
         EXPECT_NE(joined.body["token"], token);
-        kill(server.Pid(), SIGTERM);
-        ASSERT_TRUE(server.Wait(5.0));
+        kill(server.Process().Pid(), SIGTERM);
+        ASSERT_TRUE(server.Process().Wait(5.0));
     }
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -19,7 +19,7 @@ extern char** environ;
 namespace testing_support {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& args,
-                           const std::vector<std::string>& env) {
+                           const std::vector<std::string>& env, const std::string& outputFile) {
     // Everything the copy needs is made before it exists: after fork it only calls what is
     // safe there.
     std::vector<char*> argv;
@@ -32,6 +32,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args,
     envp.push_back(nullptr);
     int fds[2];
     if (pipe(fds) != 0) return;
+    const char* output = outputFile.empty() ? "/dev/null" : outputFile.c_str();
+    const int outputFlags = outputFile.empty() ? O_WRONLY : O_WRONLY | O_CREAT | O_APPEND;
     const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
@@ -41,9 +43,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args,
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
+        const int out = open(output, outputFlags, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
         for (const int nSignal : {SIGINT, SIGTERM, SIGHUP}) signal(nSignal, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
@@ -97,10 +99,8 @@ sockaddr_in Loopback(int port) {
     return address;
 }
 
-}  // namespace
-
-int FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+int FreeLoopbackPortOf(int type) {
+    const int fd = socket(AF_INET, type, 0);
     if (fd < 0) return -1;
     sockaddr_in address = Loopback(0);
     socklen_t length = sizeof address;
@@ -111,6 +111,16 @@ int FreeLoopbackPort() {
     }
     close(fd);
     return port;
+}
+
+}  // namespace
+
+int FreeLoopbackPort() {
+    return FreeLoopbackPortOf(SOCK_STREAM);
+}
+
+int FreeLoopbackUdpPort() {
+    return FreeLoopbackPortOf(SOCK_DGRAM);
 }
 
 bool PortAnswers(int port) {

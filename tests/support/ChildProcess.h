@@ -1,8 +1,8 @@
 // A program started for a test, to be stopped or watched while it runs: its standard input
-// is a pipe that stays open until closed, its output is dropped, the variables given are
-// added to its environment, and it starts with the stop signals doing what they do by
-// default, whatever the test runner set. It is killed if the thread that started it ends
-// first (when the test program dies, say).
+// is a pipe that stays open until closed, its output (standard output and error both) goes
+// to the file given or else is dropped, the variables given are added to its environment, and it
+// starts with the stop signals doing what they do by default, whatever the test runner set. It is
+// killed if the thread that started it ends first (when the test program dies, say).
 #pragma once
 
 #include <sys/types.h>
@@ -16,7 +16,8 @@ namespace testing_support {
 
 class ChildProcess {
   public:
-    ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env);
+    ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const std::string& outputFile = {});
     // Kills and reaps it if it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -38,6 +39,8 @@ bool Eventually(const std::function<bool()>& condition, double fSeconds);
 
 // A TCP port of 127.0.0.1 that nothing listened on a moment ago, for a server a test starts.
 int FreeLoopbackPort();
+// The same for UDP.
+int FreeLoopbackUdpPort();
 // Whether something accepts TCP connections on that port of 127.0.0.1.
 bool PortAnswers(int port);
 

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/MatchmakerClient.h"
 #include "support/ChildProcess.h"
+#include "support/TekkoServer.h"
 
 namespace {
 
@@ -34,20 +34,14 @@ struct Received {
 class MatchmakerClientTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_nPort = testing_support::FreeLoopbackPort();
-        m_server.emplace(
-            std::vector<std::string>{TEKKO_SERVER_PATH, "--port", std::to_string(m_nPort),
-                                     "--expire-seconds", "1", "--threads", "2"},
-            std::vector<std::string>{});
-        ASSERT_TRUE(testing_support::Eventually(
-            [&] { return testing_support::PortAnswers(m_nPort); }, 5.0));
+        ASSERT_TRUE(m_server.Ready());
         m_engine.AddSystem(m_host);
         m_engine.AddSystem(m_guest);
         m_host.Start(Endpoint(), std::chrono::milliseconds(200));
         m_guest.Start(Endpoint());
     }
 
-    MatchmakerEndpoint Endpoint() const { return {"127.0.0.1", m_nPort}; }
+    MatchmakerEndpoint Endpoint() const { return {"127.0.0.1", m_server.Port()}; }
 
     // Runs frames until the answer has come.
     template <class T>
@@ -87,8 +81,7 @@ class MatchmakerClientTest : public ::testing::Test {
         return listed.value;
     }
 
-    int m_nPort = 0;
-    std::optional<testing_support::ChildProcess> m_server;
+    testing_support::TekkoServer m_server{{"--expire-seconds", "1", "--threads", "2"}};
     // The clients outlive the engine, which still calls on its systems as it goes.
     MatchmakerClient m_host;
     MatchmakerClient m_guest;

@@ -1,12 +1,9 @@
 // Peers on loopback: the test process is one peer, each other peer is a forked child with an
 // engine of its own (the engine is one per process). A child runs its script and exits with
 // 0, or with the number of the step that failed.
-#include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,15 +25,7 @@ namespace {
 constexpr double kSeconds = 5.0;
 
 std::uint16_t FreeUdpPort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
+    return static_cast<std::uint16_t>(testing_support::FreeLoopbackUdpPort());
 }
 
 // A peer of this test: its engine, its manager, and frames run until something holds.
