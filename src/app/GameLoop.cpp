@@ -37,7 +37,9 @@ namespace {
 engine::EngineSettings MakeSettings(const LaunchOptions& options) {
     engine::EngineSettings settings;
     // The autoplay demo runs on the stepped clock of the headless trials that found its plan.
-    if (!options.headless && !options.autoplay) {
+    // An online race reads the real clock on every peer, however fast each one steps: the
+    // server holds the finish times it is told of against its own.
+    if (options.multi || (!options.headless && !options.autoplay)) {
         settings.clock = std::make_unique<engine::SystemWallClock>();
     }
     settings.device.platform = engine::RuntimePlatform::Desktop;
