@@ -103,12 +103,11 @@ std::optional<RopePlan> FindDemoPlan(const LaunchOptions& options, const std::st
 
 // A run that must leave the player's own data alone saves into a folder of its own: the
 // autoplay demo of a stage (records and boards of a run the player did not play), and a
-// headless run or an autoplay race not given a folder (a script's or a bot's, which would
-// otherwise take the day's first start and its wheel, tickets, records, the device's
-// leaderboards, or the player's gold on a bet).
+// headless run not given a folder (a script's or a bot's, which would otherwise take the
+// day's first start and its wheel, tickets, records and the device's leaderboards). A race's
+// bot plays with the player's gold and records, as it was asked to.
 bool PlaysInScratchFolder(const LaunchOptions& options) {
-    if (options.autoplay && !options.multi) return true;
-    return (options.headless || options.autoplay) && options.dataPath.empty();
+    return (options.autoplay && !options.multi) || (options.headless && options.dataPath.empty());
 }
 
 }  // namespace
@@ -198,6 +197,7 @@ int RunGame(const LaunchOptions& launch) {
     platform.StartManagers();
     RunFrames(engine, options);
     engine::Log::Debug("> quit after {} frames", engine.TimeNow().frameCount);
+    if (raceBot && raceBot->GaveUp()) return 1;
     if (!options.screenshot.empty() &&
         !engine::RenderWorld::Get().Backend().SaveScreenshot(options.screenshot)) {
         return 1;

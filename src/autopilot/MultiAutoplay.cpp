@@ -1,8 +1,11 @@
 #include "autopilot/MultiAutoplay.h"
 
+#include <fmt/format.h>
+
 #include "app/CommonManager.h"
 #include "autopilot/RaceBot.h"
 #include "creature/Tekko.h"
+#include "data/DataManager.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "modes/GameSettings.h"
@@ -46,6 +49,25 @@ void MultiAutoplay::TryJoin() {
     if (tNow < m_tNextTry) return;
     MultiPanel* panel = m_engine.FindObjectOfType<MultiPanel>();
     if (panel == nullptr || !panel->gameObject().ActiveInHierarchy()) return;
+    if (const std::string why = Unreachable(*panel); !why.empty()) {
+        engine::Log::Error("# Autoplay cannot race: {0}", why);
+        m_bGaveUp = true;
+        engine::Application::Quit();
+        return;
+    }
     m_tNextTry = tNow + RETRY_SECONDS;
     panel->OnClickMatchJoin();
+}
+
+std::string MultiAutoplay::Unreachable(const MultiPanel& panel) const {
+    DataManager* data = DataManager::instance();
+    const int nGrade = panel.m_nSelGrade;
+    if (data->LEVEL() < GameSettings::BetLevel[0]) {
+        return fmt::format("level {0} is below {1}", data->LEVEL(), GameSettings::BetLevel[0]);
+    }
+    if (data->GOLD() < GameSettings::BetGold[nGrade]) {
+        return fmt::format("{0} gold is below the stake of {1}", data->GOLD(),
+                           GameSettings::BetGold[nGrade]);
+    }
+    return {};
 }

@@ -7,11 +7,28 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "support/ChildProcess.h"
+
+namespace {
+
+// The game's output, stdout and stderr together, and its wait status.
+std::string RunGame(const std::string& command, int& status) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return "popen failed";
+    }
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+    status = pclose(pipe);
+    return output;
+}
+
+}  // namespace
 
 // The autoplay demo finds its plan headless and then plays it in the game proper, which
 // must go exactly the same way: the run ends at the goal, in the plan's time.
@@ -20,11 +37,8 @@ TEST(Autoplay, TheGameReplaysThePlanTheAutopilotFound) {
     const std::string command = std::string(TEKKO_GAME_PATH) +
                                 " --headless --level 5 --autoplay --frames 1500 --data " + data +
                                 " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    std::string output;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) output += buffer.data();
+    int status = 0;
+    const std::string output = RunGame(command, status);
 
     const std::size_t plan = output.find("> Autoplay plan: ");
     ASSERT_NE(plan, std::string::npos) << output;
@@ -61,4 +75,16 @@ TEST(Autoplay, AStoppedDemoLeavesNoScratchFolder) {
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
     EXPECT_TRUE(fs::is_empty(temp));
     fs::remove_all(temp);
+}
+
+// A race's bot with a player who may not race yet (a new player is below the panel's level)
+// says why and fails at once, rather than pressing join for ever.
+TEST(Autoplay, ARaceBotThatMayNotRaceSaysWhyAndFails) {
+    const std::string command =
+        std::string(TEKKO_GAME_PATH) + " --headless --multi --autoplay --frames 500 2>&1";
+    int status = 0;
+    const std::string output = RunGame(command, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+    EXPECT_NE(output.find("# Autoplay cannot race: level 1 is below 25"), std::string::npos)
+        << output;
 }
