@@ -175,10 +175,17 @@ void sTekko::OnCmdGoalPass(float fRaceTime) {
 
 void sTekko::OnCmdDie() {
     if (IS_DEAD() || IS_GOALPASS()) return;
+    // The first death decides a race of two: the survivor falling a moment later, before the
+    // result is announced, would tie the times and hand the win to whoever is listed first.
+    sGameManager* referee = sGameManager::instance();
+    if (referee == nullptr || !referee->IS_PLAYING()) {
+        Log::Warning("# [{0}] refused Die : the race is not on", PID());
+        return;
+    }
     SendRpc(RaceMessages::RpcStop);
     s_bDead.Set(true);
     s_fRaceTime.Set(GameSettings::INIT_WATCHDOG + 1.0f);
-    if (sGameManager* referee = sGameManager::instance()) referee->tryEntityGameOver_S();
+    referee->tryEntityGameOver_S();
 }
 
 // ---- what the creature reports ----
