@@ -196,6 +196,10 @@ void sGameManager::AddEntity(sTekko& creature) {
 void sGameManager::RemoveEntity(sTekko& creature) {
     const auto it = std::find(m_EntiryList.begin(), m_EntiryList.end(), &creature);
     if (it != m_EntiryList.end()) m_EntiryList.erase(it);
+    // A race already decided (a death, both finished, the time limit) keeps its result when a
+    // player leaves in the second before it is announced: the loser quitting must not turn the
+    // winner's race into everyone bailing.
+    if (m_eGameOver != eGameOver::None) return;
     if (IsServer()) tryEntityGameOver_S();
     if (m_EntiryList.size() <= 1 && !m_bGameIsFinished && !m_AllBailHandled) {
         HandleEveryoneBailed_S();
