@@ -17,6 +17,9 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "multi/sGameManager.h"
 #include "multi/sTekko.h"
 #include "platform/PlatformServices.h"
+#include "stage/StageManager.h"
 #include "support/ChildProcess.h"
 #include "support/HeadlessGame.h"
 #include "support/TekkoServer.h"
@@ -43,12 +47,15 @@ using RealClock = std::chrono::steady_clock;
 
 constexpr int kHostPid = 0;  // the server numbers the players in the order they came
 constexpr int kClientPid = 1;
+constexpr const char* kNames[] = {"Host", "Client"};  // by player id
 constexpr int kRichGold = 500;
 constexpr int kBrokeGold = 30;  // less than the stake of the lowest grade
 constexpr int kBetLevel = 1;
 // A forged finish claims this much less than the race has lasted: more than the referee's
 // allowance for the trips of the start and of the report.
 constexpr double kForgedShortBy = 1.6;
+// How long a finisher's position takes to reach the server before its report.
+constexpr double kPositionLag = 0.1;
 // Joining, the scene change, the creatures' spawn and the start sequence.
 constexpr double kStartSeconds = 30.0;
 // From one step of a plan to the next, and from the last to the end of the race.
@@ -80,6 +87,11 @@ struct PeerPlan {
 
 // A creature when the race ended, as a peer saw it; Gone: no longer listed.
 enum class Fate { Gone, Racing, Finished, Dead };
+
+std::ostream& operator<<(std::ostream& out, Fate fate) {
+    constexpr const char* kFates[] = {"Gone", "Racing", "Finished", "Dead"};
+    return out << kFates[static_cast<int>(fate)];
+}
 
 // What a peer saw; copied through a pipe from the child.
 struct Outcome {
@@ -114,7 +126,7 @@ Fate FateOf(const sTekko& creature) {
 // frames at real speed.
 class RacePeer {
   public:
-    RacePeer(int nServerPort, const PeerPlan& plan, int nTimeMax)
+    RacePeer(int nServerPort, const char* name, const PeerPlan& plan, int nTimeMax)
         : m_game({.registerGame = true}), m_nGold(plan.nGold) {
         platform::PlatformConfig config;
         config.dataFolder = m_game.DataPath();
@@ -127,6 +139,7 @@ class RacePeer {
         DataManager* data = DataManager::instance();
         data->LEVEL(25);
         data->GOLD(plan.nGold);
+        data->SERVICE_USER_NAME(name);
         m_game.Engine().LoadSceneNow(SyncManager::LOBBY_SCENE);
 
         m_subscriptions.emplace_back(sGameManager::ActionRaceReady, [nTimeMax] {
@@ -185,6 +198,7 @@ class RacePeer {
         return m_outcome;
     }
 
+    bool Logged(std::string_view line) const { return m_log.Contains(line); }
     // The lines logged so far, for a failure's message.
     std::string LogTail(std::size_t nLines = 40) const {
         const auto& lines = m_log.Lines();
@@ -246,7 +260,19 @@ class RacePeer {
         if (creature != nullptr) Manager().SendCommand(*creature, id, args);
     }
 
+    // The own creature crosses the finish line; the position goes out with the next frames,
+    // ahead of the report.
+    void ReachFinishLine() {
+        sTekko* own = Own();
+        if (own == nullptr) return;
+        const engine::Vector3 at = own->transform().Position();
+        own->transform().Position({StageManager::instance()->GetFinishLineX(), at.y, at.z});
+        const double fReached = RaceSeconds();
+        Until([&] { return RaceSeconds() >= fReached + kPositionLag; }, 1.0);
+    }
+
     void Do(Act act) {
+        if (act == Act::Finish || act == Act::FinishShort) ReachFinishLine();
         // A race time as the owner measures it: from its own start of the race.
         const auto fTime = static_cast<float>(RaceSeconds());
         switch (act) {
@@ -299,7 +325,7 @@ class ForkedClient {
             close(report[0]);
             char c = 0;
             if (read(go[0], &c, 1) != 1) _exit(1);
-            RacePeer peer(nServerPort, plan, 0);
+            RacePeer peer(nServerPort, kNames[kClientPid], plan, 0);
             peer.Join();
             const Outcome outcome = peer.Play(plan);
             const bool bWritten =
@@ -385,7 +411,7 @@ TEST_P(RaceAuthorityTest, BothPeersSeeTheRefereesEnd) {
     ASSERT_TRUE(server.Ready());
     ForkedClient client(server.Port(), c.client);
     ASSERT_TRUE(client.Started());
-    RacePeer host(server.Port(), c.host, c.nTimeMax);
+    RacePeer host(server.Port(), kNames[kHostPid], c.host, c.nTimeMax);
     host.Join();
     // The client looks for a room once the host's is listed, as a second player would.
     ASSERT_TRUE(host.Until([&] { return host.Manager().matchInfo().has_value(); }, kStartSeconds))
@@ -407,6 +433,9 @@ TEST_P(RaceAuthorityTest, BothPeersSeeTheRefereesEnd) {
         EXPECT_EQ(clientSeen->nPot, nPot);
         EXPECT_EQ(clientSeen->nGoldAtStart, c.client.nGold - Paid(c.client.nGold));
         EXPECT_EQ(clientSeen->bHostOutLine, Leaves(c.host));
+    }
+    if (c.hostSees && c.host.until == Until::Result && c.hostSees->nArg >= 0) {
+        EXPECT_TRUE(host.Logged(fmt::format("Rank(1) : {}", kNames[c.hostSees->nArg])));
     }
     if (c.hostSees && c.hostSees->eOver == GameOver::EveryoneBailed) {
         // Everyone else gone: the host goes back to the lobby a few seconds later.
@@ -434,6 +463,12 @@ INSTANTIATE_TEST_SUITE_P(
         RaceCase{"HostDiesBrokeClientWins",
                  {kRichGold, {{0.6, Act::Die}}},
                  {kBrokeGold, {}},
+                 Expect{GameOver::Dead, kClientPid, {Dead, Racing}},
+                 Expect{Announced, kClientPid, {Dead, Racing}}},
+        // The first death decides: the survivor's own fall a moment later comes too late.
+        RaceCase{"HostDiesFirstClientDiesLateClientWins",
+                 {kRichGold, {{0.6, Act::Die}}},
+                 {kRichGold, {{1.1, Act::Die}}},
                  Expect{GameOver::Dead, kClientPid, {Dead, Racing}},
                  Expect{Announced, kClientPid, {Dead, Racing}}},
         RaceCase{"BothFinishFasterClientWins",
@@ -465,6 +500,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {kRichGold, {{2.2, Act::FinishShort}, {2.8, Act::Die}}},
                  Expect{GameOver::Dead, kHostPid, {Finished, Dead}},
                  Expect{Announced, kHostPid, {Finished, Dead}}},
+        // The loser quits before the referee has announced its win.
+        RaceCase{"ClientDiesAndLeavesAtOnceHostStillWins",
+                 {},
+                 {kRichGold, {{0.6, Act::Die}, {0.8, Act::Leave}}, Until::Lobby},
+                 Expect{GameOver::Dead, kHostPid, {Racing, Gone}},
+                 std::nullopt},
         RaceCase{"ClientLeavesEveryoneBailed",
                  {kRichGold, {}, Until::Lobby},
                  {kRichGold, {{0.6, Act::Leave}}, Until::Lobby},
