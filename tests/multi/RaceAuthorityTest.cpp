@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "app/CommonManager.h"
@@ -107,6 +108,7 @@ struct Outcome {
     bool bGameEndLine = false;
     bool bHostOutLine = false;
 };
+static_assert(std::is_trivially_copyable_v<Outcome>, "a copy goes through a pipe");
 
 int Paid(int nGold) {
     return nGold >= GameSettings::BET_GOLD() ? GameSettings::BET_GOLD() : 0;
@@ -127,9 +129,10 @@ Fate FateOf(const sTekko& creature) {
 class RacePeer {
   public:
     RacePeer(int nServerPort, const char* name, const PeerPlan& plan, int nTimeMax)
-        : m_game({.registerGame = true}), m_nGold(plan.nGold) {
+        : m_game(std::in_place, testing_support::HeadlessOptions{.registerGame = true}),
+          m_nGold(plan.nGold) {
         platform::PlatformConfig config;
-        config.dataFolder = m_game.DataPath();
+        config.dataFolder = m_game->DataPath();
         config.matchmakerUrl = fmt::format("http://127.0.0.1:{}", nServerPort);
         config.raceHostPort = testing_support::FreeLoopbackUdpPort();
         config.interstitialFill = false;
@@ -140,7 +143,7 @@ class RacePeer {
         data->LEVEL(25);
         data->GOLD(plan.nGold);
         data->SERVICE_USER_NAME(name);
-        m_game.Engine().LoadSceneNow(SyncManager::LOBBY_SCENE);
+        m_game->Engine().LoadSceneNow(SyncManager::LOBBY_SCENE);
 
         m_subscriptions.emplace_back(sGameManager::ActionRaceReady, [nTimeMax] {
             // The course's record carries the race's time limit; the referee reads it at the
@@ -149,14 +152,16 @@ class RacePeer {
             if (nTimeMax > 0 && stage) stage->nTimeMax = nTimeMax;
         });
         m_subscriptions.emplace_back(sGameManager::ActionRaceStart, [this] {
-            m_fRaceStart = m_game.Clock().Now();
+            m_fRaceStart = m_game->Clock().Now();
             m_outcome.nGoldAtStart = DataManager::instance()->GOLD();
         });
         m_subscriptions.emplace_back(sGameManager::ActionGameOver,
                                      [this](GameOver eType, int nArg) { OnGameOver(eType, nArg); });
     }
+    // The store closes after the engine that writes it: the next test's fork starts clean.
     ~RacePeer() {
         m_subscriptions.clear();
+        m_game.reset();
         engine::PlayerPrefs::Close();
     }
 
@@ -212,7 +217,7 @@ class RacePeer {
 
   private:
     void Frame() {
-        m_game.RunFrames(1);
+        m_game->RunFrames(1);
         m_next += kFrame;
         const auto now = RealClock::now();
         if (m_next > now) {
@@ -222,7 +227,7 @@ class RacePeer {
         }
     }
 
-    double RaceSeconds() { return m_game.Clock().Now() - m_fRaceStart; }
+    double RaceSeconds() { return m_game->Clock().Now() - m_fRaceStart; }
     bool Over() const { return m_outcome.nOverType >= 0; }
     // Back in the lobby with the connection closed, as the race's end leaves a peer.
     bool InLobby() {
@@ -297,7 +302,7 @@ class RacePeer {
     }
 
     engine::LogCapture m_log;
-    testing_support::HeadlessGame m_game;
+    std::optional<testing_support::HeadlessGame> m_game;
     int m_nGold;
     double m_fRaceStart = -1.0;
     Outcome m_outcome;
