@@ -431,13 +431,17 @@ void SyncManager::Disconnect() {
     }
 }
 
-void SyncManager::StopPeer() {
-    m_matchmaker.Stop();
+void SyncManager::StopNetwork() {
     if (IsServerActive()) {
         StopHost();
     } else {
         StopClient();
     }
+}
+
+void SyncManager::StopPeer() {
+    m_matchmaker.Stop();
+    StopNetwork();
     m_matchInfo.reset();
 }
 
@@ -456,6 +460,11 @@ void SyncManager::StopMatchmakingGame() {
                 StopPeer();
                 return;
             }
+            // The race's connections close at once: a host that changed scene before the
+            // service answered took the race's objects from the others while still connected,
+            // and they never learnt it had left. The match is given back when the service
+            // answers.
+            StopNetwork();
             auto done = [this, bServer](bool bSuccess) {
                 if (!bSuccess) {
                     if (bServer) {

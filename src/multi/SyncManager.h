@@ -137,7 +137,9 @@ class SyncManager : public engine::net::NetworkManager {
     void CountDown(float dt);
     void StopMatchmakingGame();
     void StopSingleplayerGame();
-    // Stops the host or the client, whichever this peer runs, and forgets the match.
+    // Stops the host or the client, whichever this peer runs.
+    void StopNetwork();
+    // Stops the matchmaker and the network, and forgets the match.
     void StopPeer();
     engine::Coroutine coDisconnectLater(float fSeconds);
     engine::Coroutine coLeaveToLobby(float fSeconds);
