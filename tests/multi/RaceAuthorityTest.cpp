@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -333,6 +334,8 @@ class ForkedClient {
             RacePeer peer(nServerPort, kNames[kClientPid], plan, 0);
             peer.Join();
             const Outcome outcome = peer.Play(plan);
+            // What went before a stuck phase, for the failure's output.
+            if (outcome.nStuckAt != 0) std::fputs(peer.LogTail().c_str(), stderr);
             const bool bWritten =
                 write(report[1], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
             // Its engine goes with the process: the host sees it leave as a player who quits.
@@ -398,7 +401,6 @@ std::ostream& operator<<(std::ostream& out, const RaceCase& c) {
 
 void ExpectSaw(const char* who, const Outcome& seen, const Expect& expected, bool bDecided) {
     SCOPED_TRACE(who);
-    EXPECT_EQ(seen.nStuckAt, 0);
     EXPECT_EQ(seen.nOverType, static_cast<int>(expected.eOver));
     EXPECT_EQ(seen.nOverArg, expected.nArg);
     EXPECT_EQ(seen.fates[kHostPid], expected.fates[kHostPid]);
@@ -427,6 +429,9 @@ TEST_P(RaceAuthorityTest, BothPeersSeeTheRefereesEnd) {
     ASSERT_TRUE(host.Until([&] { return client.Take(clientSeen); }, kStartSeconds + kStepSeconds))
         << host.LogTail();
 
+    // Each peer got through its plan, whatever it is to see.
+    EXPECT_EQ(seen.nStuckAt, 0);
+    EXPECT_EQ(clientSeen->nStuckAt, 0);
     const int nPot = Paid(c.host.nGold) + Paid(c.client.nGold);
     if (c.hostSees) {
         ExpectSaw("host", seen, *c.hostSees, c.host.until == Until::Result);
