@@ -364,12 +364,11 @@ class ForkedClient {
         if (outcome) return true;
         pollfd fd{m_report, POLLIN, 0};
         if (poll(&fd, 1, 0) != 1) return false;
-        Outcome read_outcome;
-        if (read(m_report, &read_outcome, sizeof read_outcome) !=
-            static_cast<ssize_t>(sizeof read_outcome)) {
+        Outcome arrived;
+        if (read(m_report, &arrived, sizeof arrived) != static_cast<ssize_t>(sizeof arrived)) {
             return false;
         }
-        outcome = read_outcome;
+        outcome = arrived;
         return true;
     }
 
