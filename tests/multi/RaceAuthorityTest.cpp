@@ -52,7 +52,7 @@ constexpr int kClientPid = 1;
 constexpr const char* kNames[] = {"Host", "Client"};  // by player id
 constexpr int kRichGold = 500;
 constexpr int kBrokeGold = 30;  // less than the stake of the lowest grade
-constexpr int kBetLevel = 1;
+constexpr int kBetGrade = 0;
 // A forged finish claims this much less than the race has lasted: more than the referee's
 // allowance for the trips of the start and of the report.
 constexpr double kForgedShortBy = 1.6;
@@ -71,6 +71,7 @@ enum class Act {
     Die,
     Finish,
     FinishShort,  // reports a finish time short of what the race has lasted
+    FinishAway,   // reports a true finish time far from the finish line
     ForgeOther,   // sends the other creature's death and finish from this connection
     Leave         // the app goes to the background
 };
@@ -167,7 +168,13 @@ class RacePeer {
     }
 
     SyncManager& Manager() { return *SyncManager::instance(); }
-    void Join() { Manager().StartMatchingmakingClient(kBetLevel); }
+    // As the panel's join does: the grade and the mode first, so that the race scene builds
+    // the online course.
+    void Join() {
+        GameSettings::BET_GRADE = kBetGrade;
+        GameSettings::instance()->SetMode(GameMode::Multi);
+        Manager().StartMatchingmakingClient(kBetGrade);
+    }
 
     // Runs frames until the condition holds; false if it did not within fSeconds.
     bool Until(const std::function<bool()>& condition, double fSeconds) {
@@ -286,6 +293,7 @@ class RacePeer {
                 Send(Own(), RaceMessages::CmdDie);
                 break;
             case Act::Finish:
+            case Act::FinishAway:
                 Send(Own(), RaceMessages::CmdGoalPass, {fTime});
                 break;
             case Act::FinishShort:
@@ -509,6 +517,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {kRichGold, {{2.2, Act::FinishShort}, {2.8, Act::Die}}},
                  Expect{GameOver::Dead, kHostPid, {Finished, Dead}},
                  Expect{Announced, kHostPid, {Finished, Dead}}},
+        RaceCase{"FinishAwayFromTheLineIsRefused",
+                 {},
+                 {kRichGold, {{0.8, Act::FinishAway}, {1.6, Act::Die}}},
+                 Expect{GameOver::Dead, kHostPid, {Racing, Dead}},
+                 Expect{Announced, kHostPid, {Racing, Dead}}},
         // The loser quits before the referee has announced its win.
         RaceCase{"ClientDiesAndLeavesAtOnceHostStillWins",
                  {},
