@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <optional>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "engine/net/NetSettings.h"
@@ -43,11 +44,14 @@ struct GameOver {
 
 // Every "> GameOver : TYPE, PID" line of a log.
 std::vector<GameOver> GameOvers(const std::string& log) {
-    static const std::regex line("> GameOver : (\\w+), (-?\\d+)");
+    static const std::string prefix = "> GameOver : ";
     std::vector<GameOver> found;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
-         ++it) {
-        found.push_back({(*it)[1], std::stoi((*it)[2])});
+    for (std::size_t at = log.find(prefix); at != std::string::npos;
+         at = log.find(prefix, at + 1)) {
+        GameOver over;
+        std::istringstream line(log.substr(at + prefix.size(), log.find('\n', at) - at));
+        std::getline(line, over.type, ',');
+        if (line >> over.nWinPid) found.push_back(over);
     }
     return found;
 }
@@ -112,8 +116,8 @@ class RaceEndToEnd : public ::testing::Test {
         }
         // The host ranked both racers, and only them.
         for (const RaceRun* racer : {&host, &client}) {
-            EXPECT_TRUE(std::regex_search(hostLog,
-                                          std::regex("Rank\\([12]\\) : " + racer->Settings().name)))
+            EXPECT_TRUE(Holds(hostLog, "Rank(1) : " + racer->Settings().name) ||
+                        Holds(hostLog, "Rank(2) : " + racer->Settings().name))
                 << host.LogTail();
         }
         EXPECT_FALSE(Holds(hostLog, "Rank(3)"));
@@ -152,12 +156,12 @@ class RaceEndToEnd : public ::testing::Test {
             EXPECT_EQ(saved.nGold, nBalance);
             EXPECT_EQ(saved.nWins, 1);
         } else {
-            std::smatch pids;
-            ASSERT_TRUE(
-                std::regex_match(loser, pids, std::regex("winner\\((\\d+)\\), my\\((\\d+)\\)")))
+            int nWinner = -1;
+            int nMine = -1;
+            ASSERT_EQ(std::sscanf(loser.c_str(), "winner(%d), my(%d)", &nWinner, &nMine), 2)
                 << loser;
-            EXPECT_EQ(std::stoi(pids[1]), nWinPid);
-            EXPECT_NE(std::stoi(pids[2]), nWinPid);
+            EXPECT_EQ(nWinner, nWinPid);
+            EXPECT_NE(nMine, nWinPid);
             EXPECT_EQ(saved.nGold, kStartGold - kBet);
             EXPECT_EQ(saved.nWins, 0);
         }
