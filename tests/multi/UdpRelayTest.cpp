@@ -1,5 +1,3 @@
-#include "support/UdpRelay.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -13,9 +11,13 @@
 #include <set>
 #include <vector>
 
+#include "support/ChildProcess.h"
+#include "support/UdpRelay.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing_support::Loopback;
 using testing_support::UdpRelay;
 
 // What every datagram of the test carries: who sent it and when.
@@ -28,14 +30,6 @@ struct Stamp {
 std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
         .count();
-}
-
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
 }
 
 // A UDP socket on a free port of 127.0.0.1, closed with it.

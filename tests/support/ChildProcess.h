@@ -5,6 +5,8 @@
 // killed if the thread that started it ends first (when the test program dies, say).
 #pragma once
 
+#include <netinet/in.h>
+
 #include <sys/types.h>
 
 #include <functional>
@@ -43,5 +45,7 @@ int FreeLoopbackPort();
 int FreeLoopbackUdpPort();
 // Whether something accepts TCP connections on that port of 127.0.0.1.
 bool PortAnswers(int port);
+// That port of 127.0.0.1, as a socket address.
+sockaddr_in Loopback(int port);
 
 }  // namespace testing_support

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "support/ChildProcess.h"
+
 namespace testing_support {
 
 namespace {
@@ -16,14 +18,6 @@ namespace {
 constexpr std::size_t kMaxDatagram = 64 * 1024;
 // Room for bursts, so that the relay and not the kernel decides what is lost.
 constexpr int kSocketBuffer = 1 << 20;
-
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 // A non-blocking UDP socket on a free port of 127.0.0.1, or -1.
 int BoundSocket() {
