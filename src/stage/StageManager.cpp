@@ -294,7 +294,6 @@ int StageManager::CreateTestBlocks() {
 }
 
 void StageManager::GetRandomBlockList(int nThema, int nGrade, int nTotalBlockCnt) {
-    m_strLog.clear();
     TableManager* tables = TableManager::instance();
     std::vector<std::shared_ptr<tbBlock>> candidates;
     if (auto start = tables->GetTbStartBlock(nThema)) candidates.push_back(start);
@@ -386,6 +385,8 @@ void StageManager::SetMultiBlockList(int nThema, const std::vector<int>& nBlocks
 float StageManager::BuildRandomBlocks(int nThema) {
     m_bCameraMoveY = IS_THEMA_MOVE_Y[std::clamp(nThema, 0, 5)];
     m_prefabBlocks = BlockTemplates(nThema);
+    // The log names this course's blocks only, also where the list came from the host.
+    m_strLog.clear();
     float fTime = 0.0f;
     for (const auto& block : m_pBlockList) {
         BuildRandomBlock(block);

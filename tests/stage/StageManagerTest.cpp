@@ -240,6 +240,18 @@ TEST_F(StageManagerTest, RandomListIsBuiltAndTimed) {
     EXPECT_EQ(m_stage->m_BlockList[0]->BLOCK_ID(), 1);
 }
 
+// A client is sent each race's list and never draws one: its course log still names only
+// the course it builds.
+TEST_F(StageManagerTest, EachCourseLogNamesOnlyItsOwnBlocks) {
+    m_stage->GetRandomBlockList(1, 3, 3);
+    m_stage->m_pBlockList.resize(1);
+    m_stage->BuildRandomBlocks(1);
+    const std::string first = m_stage->m_strLog;
+    ASSERT_FALSE(first.empty());
+    m_stage->BuildRandomBlocks(1);
+    EXPECT_EQ(m_stage->m_strLog, first);
+}
+
 TEST_F(StageManagerTest, SubBlocksAreSoughtInEveryGradeAndSkippedWhenMissing) {
     engine::LogCapture log;
     m_stage->GetRandomBlockList(5, 3, 2);
