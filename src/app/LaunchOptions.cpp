@@ -113,6 +113,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             options.matchmakerUrl = *value;
+        } else if (arg == "--services") {
+            const std::string* value = needValue();
+            if (value == nullptr) return std::nullopt;
+            std::string why;
+            if (!engine::MatchmakerEndpoint::Parse(*value, why)) {
+                error = "--services: " + why;
+                return std::nullopt;
+            }
+            options.servicesUrl = *value;
         } else {
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;

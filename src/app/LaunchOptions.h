@@ -24,13 +24,16 @@ struct LaunchOptions {
     std::string panel;         // the lobby panel open at start; empty: none
     // The matchmaking service; empty: the one of the platform settings.
     std::string matchmakerUrl;
+    // The game services' tekko-server; empty: the platform settings' (by default the boards
+    // are kept on this machine).
+    std::string servicesUrl;
 
     static constexpr const char* kUsage =
         "usage: tekko [--headless] [--frames N] [--seed S] [--data DIR] [--resources DIR]\n"
         "             [--screenshot FILE] [--profile NAME]\n"
         "             [--level N [--autoplay] | --weekly [--autoplay] | --quest [--step N] |\n"
         "              --multi [--autoplay]]\n"
-        "             [--panel NAME] [--matchmaker URL]\n"
+        "             [--panel NAME] [--matchmaker URL] [--services URL]\n"
         "  --headless       run without a window or sound, on the fixed step, as fast as possible\n"
         "  --frames N       stop after N frames\n"
         "  --seed S         fix the random generator\n"
@@ -52,7 +55,9 @@ struct LaunchOptions {
         "  --panel NAME     open a lobby panel at start: level, characters, options, multi,\n"
         "                   or (once signed in to the game services) weekly, stars or quests\n"
         "  --matchmaker URL  find online races through the tekko-server at URL\n"
-        "                   (default http://127.0.0.1:7780)\n";
+        "                   (default http://127.0.0.1:7780)\n"
+        "  --services URL   keep the leaderboards on the tekko-server at URL instead of on\n"
+        "                   this machine\n";
 
     // Whether a profile name is one the data folder can hold.
     static bool IsProfileName(const std::string& name);

@@ -51,6 +51,7 @@ PlatformSetup::PlatformSetup(engine::Engine& engine, const LaunchOptions& option
     config.profile = options.profile;
     config.LoadFile(config.configFolder + "/platform.json");
     if (!options.matchmakerUrl.empty()) config.matchmakerUrl = options.matchmakerUrl;
+    if (!options.servicesUrl.empty()) config.servicesUrl = options.servicesUrl;
     config.showAdCards = !options.headless;
     platform::PlatformServices::Get().Configure(std::move(config));
 }

@@ -28,6 +28,9 @@ class GameServices {
     // Nothing when the services know no board of that id.
     virtual std::unique_ptr<Leaderboard> CreateLeaderboard(const std::string& id) = 0;
     virtual void ReportScore(const std::string& id, std::int64_t value, Completion done) = 0;
+    // Whether a failed sign-in may work when tried again later (a server out of reach),
+    // rather than being the answer for the whole run.
+    virtual bool RetriesSignIn() const { return false; }
 };
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/LocalGameServices.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -69,12 +68,6 @@ class Statement {
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-std::string ProfileName(const PlatformConfig& config) {
-    if (!config.profile.empty()) return config.profile;
-    const char* user = std::getenv("USER");
-    return user != nullptr && *user != '\0' ? user : "Player";
-}
-
 const char* ScopeName(TimeScope scope) {
     return scope == TimeScope::Week ? "week" : "all-time";
 }
@@ -124,7 +117,7 @@ class LocalLeaderboard final : public Leaderboard {
 
 LocalGameServices::LocalGameServices(const PlatformConfig& config, MainThreadDispatcher& dispatcher)
     : m_config(config), m_dispatcher(dispatcher) {
-    const std::string name = ProfileName(config);
+    const std::string name = config.ProfileName();
     m_user.id = "local:" + name;
     m_user.displayName = name;
     if (config.servicesAvailable) Open(config.boardsFile);

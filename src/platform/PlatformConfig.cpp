@@ -1,5 +1,6 @@
 #include "platform/PlatformConfig.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -61,6 +62,13 @@ void PlatformConfig::LoadFile(const std::string& file) {
     } else {
         engine::Log::Error("# {} : {}; ignored", file, error);
     }
+    std::string services = servicesUrl;
+    Read(root, "servicesUrl", services, file);
+    if (services.empty() || engine::MatchmakerEndpoint::Parse(services, error)) {
+        servicesUrl = services;
+    } else {
+        engine::Log::Error("# {} : servicesUrl: {}; ignored", file, error);
+    }
     ReadPort(root, "raceHostPort", raceHostPort, file);
     ReadPort(root, "racePublicPort", racePublicPort, file);
     Read(root, "racePublicAddress", racePublicAddress, file);
@@ -75,6 +83,12 @@ void PlatformConfig::LoadFile(const std::string& file) {
     } else if (!network.empty()) {
         engine::Log::Error("# {} : reachability is none, mobile or wifi, not '{}'", file, network);
     }
+}
+
+std::string PlatformConfig::ProfileName() const {
+    if (!profile.empty()) return profile;
+    const char* user = std::getenv("USER");
+    return user != nullptr && *user != '\0' ? user : "Player";
 }
 
 }  // namespace platform

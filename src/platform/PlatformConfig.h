@@ -24,6 +24,9 @@ struct PlatformConfig {
     bool signInSucceeds = true;
     int signInDelayFrames = 0;  // a slow sign-in answers that many frames later
     std::string profile;        // the local player; empty: the user's login name
+    // The tekko-server whose game services keep the boards; empty: they are kept on this
+    // machine. --services overrides it.
+    std::string servicesUrl;
 
     // Advertising: whether each provider has an ad to give.
     bool bannerFill = true;
@@ -49,6 +52,8 @@ struct PlatformConfig {
     // Reads platform.json from the config folder over these values. A missing file changes
     // nothing; a malformed one is reported with one error line and changes nothing either.
     void LoadFile(const std::string& file);
+    // The local player's name: the profile, else the login name, else "Player".
+    std::string ProfileName() const;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/LocalGameServices.h"
 #include "platform/LocalRemoteSettings.h"
 #include "platform/LocalVideoAdsService.h"
+#include "platform/RemoteGameServices.h"
 
 namespace platform {
 
@@ -61,6 +62,9 @@ const PlatformConfig& PlatformServices::Config() {
 }
 
 GameServices& PlatformServices::Games() {
+    if (!m_games && !Config().servicesUrl.empty()) {
+        m_games = std::make_unique<RemoteGameServices>(Config(), m_dispatcher);
+    }
     if (!m_games) m_games = std::make_unique<LocalGameServices>(Config(), m_dispatcher);
     return *m_games;
 }

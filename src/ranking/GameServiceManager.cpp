@@ -1,7 +1,10 @@
 #include "ranking/GameServiceManager.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "platform/PlatformServices.h"
 #include "ranking/gRankManager.h"
 #include "services/CloudManager.h"
@@ -18,6 +21,17 @@ void GameServiceManager::Start() {
         return;
     }
     AuthenticateUser();
+}
+
+void GameServiceManager::Update() {
+    if (m_bConnected || m_retryAt < 0.0 || engine::Time::RealtimeSinceStartup() < m_retryAt) return;
+    m_retryAt = -1.0;
+    engine::Log::Debug("> Authenticate Retry {0}", m_nRetries);
+    AuthenticateUser();
+}
+
+double GameServiceManager::RetryDelay(int retry) {
+    return std::min(300.0, 5.0 * double(1 << std::min(retry, 6)));
 }
 
 void GameServiceManager::AuthenticateUser() {
@@ -41,6 +55,10 @@ void GameServiceManager::OnAuthenticated(bool bSuccess, const std::string& strEr
         Connected();
     } else {
         engine::Log::Debug("> Authenticate Fail : {0}", strError);
+        if (platform::PlatformServices::Get().Games().RetriesSignIn() &&
+            m_nRetries < kSignInRetries) {
+            m_retryAt = engine::Time::RealtimeSinceStartup() + RetryDelay(m_nRetries++);
+        }
     }
     CloudManager::instance()->InitSetup(bSuccess);
 }

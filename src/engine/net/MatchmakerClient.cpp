@@ -1,76 +1,15 @@
 #include "engine/net/MatchmakerClient.h"
 
-#include <httplib.h>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
+#include "engine/net/JsonCall.h"
 
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
-
-struct Request {
-    std::string method;  // GET, POST, PUT or DELETE
-    std::string path;
-    httplib::Params params;
-    std::string body;
-    std::string token;
-};
-
-// The service's answer: a JSON object on success, else why not, for the log.
-struct Reply {
-    bool ok = false;
-    json body;
-    std::string error;
-};
-
-// Reads a field of the service's answer; false when it is missing or of another type.
-template <class T>
-bool Read(const json& object, const char* key, T& out) {
-    const auto it = object.find(key);
-    if (it == object.end()) return false;
-    if constexpr (std::is_same_v<T, std::string>) {
-        if (!it->is_string()) return false;
-    } else {
-        if (!it->is_number_integer()) return false;
-    }
-    out = it->get<T>();
-    return true;
-}
-
-Reply Call(httplib::Client& http, const Request& request) {
-    httplib::Headers headers;
-    if (!request.token.empty()) headers.emplace("Authorization", "Bearer " + request.token);
-    const char* kType = "application/json";
-    httplib::Result result =
-        request.method == "GET"    ? http.Get(request.path, request.params, headers)
-        : request.method == "PUT"  ? http.Put(request.path, headers, request.body, kType)
-        : request.method == "POST" ? http.Post(request.path, headers, request.body, kType)
-                                   : http.Delete(request.path, headers, request.body, kType);
-    Reply reply;
-    if (!result) {
-        reply.error = httplib::to_string(result.error());
-        return reply;
-    }
-    reply.body = json::parse(result->body, nullptr, false);
-    if (reply.body.is_discarded() || !reply.body.is_object()) {
-        reply.error =
-            fmt::format("status {} with a body that is not a JSON object", result->status);
-        return reply;
-    }
-    if (result->status < 200 || result->status >= 300) {
-        // A service's error text is shown only when it is one.
-        std::string why;
-        Read(reply.body, "error", why);
-        reply.error = fmt::format("status {}: {}", result->status, why);
-        return reply;
-    }
-    reply.ok = true;
-    return reply;
-}
+using Reply = JsonReply;
+using Request = JsonRequest;
 
 void LogFailure(std::string_view what, const Reply& reply) {
     Log::Warning(">> Matchmaker: {} failed: {}", what, reply.error);
@@ -170,16 +109,17 @@ void MatchmakerClient::ListMatches(int page, int pageSize, const std::string& na
         {"name", nameFilter}, {"page", std::to_string(page)}, {"size", std::to_string(pageSize)}};
     Send(
         [request, done](httplib::Client& http) -> std::function<void()> {
-            const Reply reply = Call(http, request);
+            const Reply reply = CallJson(http, request);
             std::vector<MatchListing> matches;
             bool ok =
                 reply.ok && reply.body.contains("matches") && reply.body["matches"].is_array();
             if (ok) {
                 for (const json& entry : reply.body["matches"]) {
                     MatchListing match;
-                    ok = ok && entry.is_object() && Read(entry, "id", match.networkId) &&
-                         Read(entry, "name", match.name) && Read(entry, "size", match.size) &&
-                         Read(entry, "nodes", match.currentSize);
+                    ok = ok && entry.is_object() && ReadJson(entry, "id", match.networkId) &&
+                         ReadJson(entry, "name", match.name) &&
+                         ReadJson(entry, "size", match.size) &&
+                         ReadJson(entry, "nodes", match.currentSize);
                     matches.push_back(std::move(match));
                 }
             }
@@ -216,15 +156,16 @@ void MatchmakerClient::SendForMatch(std::string path, std::string body, MatchInf
     const Request request{"POST", std::move(path), {}, std::move(body), {}};
     Send(
         [this, request, known, done](httplib::Client& http) -> std::function<void()> {
-            const Reply reply = Call(http, request);
+            const Reply reply = CallJson(http, request);
             MatchInfo match = known;
             std::string token;
             // The host knows its own address; a joiner learns it from the answer.
-            const bool ok = reply.ok && Read(reply.body, "id", match.networkId) &&
-                            Read(reply.body, "nodeId", match.nodeId) &&
-                            Read(reply.body, "token", token) &&
-                            (match.isHost || (Read(reply.body, "hostAddress", match.hostAddress) &&
-                                              Read(reply.body, "hostPort", match.hostPort)));
+            const bool ok =
+                reply.ok && ReadJson(reply.body, "id", match.networkId) &&
+                ReadJson(reply.body, "nodeId", match.nodeId) &&
+                ReadJson(reply.body, "token", token) &&
+                (match.isHost || (ReadJson(reply.body, "hostAddress", match.hostAddress) &&
+                                  ReadJson(reply.body, "hostPort", match.hostPort)));
             return [this, reply, ok, match, token, done] {
                 const char* what = match.isHost ? "create" : "join";
                 if (ok) {
@@ -262,7 +203,7 @@ void MatchmakerClient::SendOnMatch(std::string method, std::string path, std::st
     Send(
         [this, request, networkId, done,
          onSuccess](httplib::Client& http) -> std::function<void()> {
-            const Reply reply = Call(http, request);
+            const Reply reply = CallJson(http, request);
             return [this, request, reply, networkId, done, onSuccess] {
                 if (!reply.ok) LogFailure(request.method + " " + request.path, reply);
                 // The match may have been left or replaced while the request was on its way.

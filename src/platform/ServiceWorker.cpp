@@ -1,0 +1,51 @@
+#include "platform/ServiceWorker.h"
+
+#include <httplib.h>
+
+namespace platform {
+
+ServiceWorker::ServiceWorker(engine::MatchmakerEndpoint endpoint, MainThreadDispatcher& dispatcher)
+    : m_dispatcher(dispatcher), m_worker(&ServiceWorker::Work, this, std::move(endpoint)) {}
+
+ServiceWorker::~ServiceWorker() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bStopping = true;
+        m_jobs.clear();
+        if (m_pHttp != nullptr) m_pHttp->stop();
+    }
+    m_wake.notify_all();
+    m_worker.join();
+}
+
+void ServiceWorker::Send(Job job) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void ServiceWorker::Work(engine::MatchmakerEndpoint endpoint) {
+    httplib::Client http(endpoint.host, endpoint.port);
+    http.set_connection_timeout(std::chrono::seconds(2));
+    http.set_read_timeout(std::chrono::seconds(5));
+    http.set_write_timeout(std::chrono::seconds(5));
+    // A game asks now and then; an idle connection would hold one of the server's threads.
+    http.set_keep_alive(false);
+    std::unique_lock lock(m_mutex);
+    m_pHttp = &http;
+    while (true) {
+        m_wake.wait(lock, [this] { return m_bStopping || !m_jobs.empty(); });
+        if (m_bStopping) break;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        lock.unlock();
+        MainThreadDispatcher::Work answer = job(http);
+        lock.lock();
+        if (!m_bStopping) m_dispatcher.Post(std::move(answer));
+    }
+    m_pHttp = nullptr;
+}
+
+}  // namespace platform
