@@ -25,6 +25,8 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
     EXPECT_EQ(
         ParseLaunchOptions({"--matchmaker", "http://games.example:80/"}, error)->matchmakerUrl,
         "http://games.example:80/");
+    EXPECT_EQ(ParseLaunchOptions({"--services", "http://127.0.0.1:7781"}, error)->servicesUrl,
+              "http://127.0.0.1:7781");
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--frames"}, "--frames needs a value"},
@@ -47,6 +49,7 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
          "--matchmaker: the matchmaker URL starts with http://"},
         {{"--matchmaker", "http://host:99999"}, "no port from 1 to 65535"},
         {{"--matchmaker", "http://a b"}, "has no host name or address"},
+        {{"--services", "https://boards.example"}, "--services: "},
     };
     for (const auto& [args, message] : bad) {
         error.clear();

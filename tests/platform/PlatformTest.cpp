@@ -262,4 +262,14 @@ TEST(PlatformConfig, TheMatchmakerUrlIsTakenOnlyWhenItIsOne) {
     config.LoadFile(file);
     EXPECT_EQ(config.matchmakerUrl, "http://races.example:8080");
     EXPECT_TRUE(log.Contains("starts with http://"));
+
+    // The game services' server likewise; none keeps the boards on this machine.
+    EXPECT_EQ(config.servicesUrl, "");
+    std::ofstream(file) << R"({"servicesUrl": "http://boards.example:7781"})";
+    config.LoadFile(file);
+    EXPECT_EQ(config.servicesUrl, "http://boards.example:7781");
+    std::ofstream(file) << R"({"servicesUrl": "boards.example"})";
+    config.LoadFile(file);
+    EXPECT_EQ(config.servicesUrl, "http://boards.example:7781");
+    EXPECT_TRUE(log.Contains("servicesUrl"));
 }
