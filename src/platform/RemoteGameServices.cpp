@@ -1,7 +1,7 @@
 #include "platform/RemoteGameServices.h"
 
-#include <sys/stat.h>
-
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
