@@ -63,7 +63,7 @@ const PlatformConfig& PlatformServices::Config() {
 
 GameServices& PlatformServices::Games() {
     if (!m_games && !Config().servicesUrl.empty()) {
-        m_games = std::make_unique<RemoteGameServices>(Config(), m_dispatcher);
+        m_games = std::make_unique<RemoteGameServices>(Config(), m_dispatcher, Device().DeviceId());
     }
     if (!m_games) m_games = std::make_unique<LocalGameServices>(Config(), m_dispatcher);
     return *m_games;

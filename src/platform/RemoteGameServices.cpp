@@ -127,19 +127,23 @@ class RemoteLeaderboard final : public Leaderboard {
 };
 
 RemoteGameServices::RemoteGameServices(const PlatformConfig& config,
-                                       MainThreadDispatcher& dispatcher)
+                                       MainThreadDispatcher& dispatcher,
+                                       const std::string& installId)
     : m_dispatcher(dispatcher),
       m_strDataFolder(config.dataFolder),
       m_self(std::make_shared<RemoteGameServices*>(this)) {
-    const std::string name = config.ProfileName();
-    m_user.id = UserId(name);
-    m_user.displayName = ServerName(name);
+    m_user.id = installId;
+    m_user.displayName = ServerName(config.ProfileName());
     std::ifstream in(TokenFile());
     std::getline(in, m_strToken);
     if (m_strToken.size() > kMaxToken) m_strToken.clear();
     std::string error;
     const auto endpoint = engine::MatchmakerEndpoint::Parse(config.servicesUrl, error);
     if (!config.servicesAvailable) return;
+    if (!IsPlainId(m_user.id)) {
+        engine::Log::Error("# game services : this installation has no usable id");
+        return;
+    }
     if (!endpoint) {
         engine::Log::Error("# game services : {}", error);
         return;
@@ -150,16 +154,6 @@ RemoteGameServices::RemoteGameServices(const PlatformConfig& config,
 RemoteGameServices::~RemoteGameServices() {
     *m_self = nullptr;
     m_worker.reset();
-}
-
-std::string RemoteGameServices::UserId(const std::string& profileName) {
-    std::string id;
-    for (const char c : profileName) {
-        if (id.size() == kMaxUserId) break;
-        const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-        id += plain ? c : '_';
-    }
-    return id.empty() ? "Player" : id;
 }
 
 std::string RemoteGameServices::TokenFile() const {

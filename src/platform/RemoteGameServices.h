@@ -19,8 +19,10 @@ namespace platform {
 class RemoteGameServices final : public GameServices {
   public:
     // The config's servicesUrl names the server; an unusable one leaves the services
-    // unavailable.
-    RemoteGameServices(const PlatformConfig& config, MainThreadDispatcher& dispatcher);
+    // unavailable. installId is the player's id there: this installation's own random id, so
+    // that two players of the same name never share one.
+    RemoteGameServices(const PlatformConfig& config, MainThreadDispatcher& dispatcher,
+                       const std::string& installId);
     ~RemoteGameServices() override;
 
     bool IsAvailable() const override { return m_worker != nullptr; }
@@ -32,9 +34,6 @@ class RemoteGameServices final : public GameServices {
     void ReportScore(const std::string& id, std::int64_t value, Completion done) override;
     bool RetriesSignIn() const override { return true; }
 
-    // The player's user id on the server: the local profile's name, reduced to the letters
-    // the server takes.
-    static std::string UserId(const std::string& profileName);
     std::string TokenFile() const;
 
   private:

@@ -45,11 +45,10 @@ TEST(LaunchOptions, ParsesOptionsAndRejectsBadUsage) {
         {{"--autoplay"}, "--autoplay needs --level N, --weekly or --multi"},
         {{"--panel", "shop"},
          "--panel takes level, characters, options, multi, weekly, stars or quests, not 'shop'"},
-        {{"--matchmaker", "127.0.0.1:7780"},
-         "--matchmaker: the matchmaker URL starts with http://"},
+        {{"--matchmaker", "127.0.0.1:7780"}, "--matchmaker: the URL starts with http://"},
         {{"--matchmaker", "http://host:99999"}, "no port from 1 to 65535"},
         {{"--matchmaker", "http://a b"}, "has no host name or address"},
-        {{"--services", "https://boards.example"}, "--services: "},
+        {{"--services", "https://boards.example"}, "--services: the URL starts with http://"},
     };
     for (const auto& [args, message] : bad) {
         error.clear();

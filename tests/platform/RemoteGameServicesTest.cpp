@@ -16,6 +16,9 @@ using nlohmann::json;
 
 namespace {
 
+// This installation's id on the server.
+constexpr const char* kInstallId = "0123456789abcdef0123456789abcdef";
+
 // A game-services server of the test's own: one board, Level_05 (times, 0 to 99999), with
 // three entries, and one token for the player it has seen. broken, when set, is what every
 // GET answers instead.
@@ -52,12 +55,12 @@ class StubServices {
                          }
                          Answer(res, 200, {{"week", 7}, {"scores", scores}});
                      });
-        m_server.Get(R"(/services/boards/Level_05/players/([\w-]+))", [this](
-                                                                          const httplib::Request&
-                                                                              req,
-                                                                          httplib::Response& res) {
-            Answer(res, 200, {{"week", 7}, {"entry", req.matches[1] == "Ann" ? Entry(2) : json()}});
-        });
+        m_server.Get(
+            R"(/services/boards/Level_05/players/([\w-]+))",
+            [this](const httplib::Request& req, httplib::Response& res) {
+                Answer(res, 200,
+                       {{"week", 7}, {"entry", req.matches[1] == kInstallId ? Entry(2) : json()}});
+            });
         m_server.Post("/services/boards/Level_05/scores",
                       [this](const httplib::Request& req, httplib::Response& res) {
                           const std::lock_guard lock(m_mutex);
@@ -121,7 +124,7 @@ class RemoteGameServicesTest : public testing::Test {
         config.dataFolder = folder.Path().string();
         config.profile = "Ann";
         config.servicesUrl = url;
-        return std::make_unique<RemoteGameServices>(config, dispatcher);
+        return std::make_unique<RemoteGameServices>(config, dispatcher, kInstallId);
     }
     // Runs the main thread's work until the flag is set; false when it never is.
     bool Await(const bool& done) {
@@ -188,7 +191,8 @@ TEST_F(RemoteGameServicesTest, TheTokenOfTheFirstSignInIsKeptPrivateAndSentAgain
     auto services = Open(stub.Url());
     ASSERT_TRUE(SignIn(*services));
     EXPECT_TRUE(services->User().signedIn);
-    EXPECT_EQ(services->User().id, "Ann");
+    EXPECT_EQ(services->User().id, kInstallId);
+    EXPECT_EQ(services->User().displayName, "Ann");
     const auto perms = std::filesystem::status(services->TokenFile()).permissions();
     EXPECT_EQ(perms & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -24,7 +24,7 @@ std::optional<MatchmakerEndpoint> MatchmakerEndpoint::Parse(std::string_view url
                                                             std::string& error) {
     constexpr std::string_view kScheme = "http://";
     if (!url.starts_with(kScheme)) {
-        error = fmt::format("the matchmaker URL starts with http://, unlike '{}'", url);
+        error = fmt::format("the URL starts with http://, unlike '{}'", url);
         return std::nullopt;
     }
     std::string_view rest = url.substr(kScheme.size());
