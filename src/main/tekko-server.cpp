@@ -1,37 +1,69 @@
-// tekko-server: the matchmaking service the game's online races find one another through.
+// tekko-server: the matchmaking service the game's online races find one another through, and
+// the game services: sign-in and the leaderboards.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "server/BoardServer.h"
 #include "server/MatchServer.h"
+#include "server/RedisBoardStore.h"
 #include "server/RedisMatchStore.h"
 #include "server/ServerOptions.h"
+#include "server/ServiceHost.h"
+#include "server/SqliteBoardStore.h"
 #include "server/SqliteMatchStore.h"
 
 namespace {
 
-std::unique_ptr<server::MatchStore> OpenStore(const server::ServerOptions& options) {
+// The matches, players and scores, kept together in Redis or in the one SQLite file.
+struct Stores {
+    std::unique_ptr<server::MatchStore> matches;
+    std::unique_ptr<server::BoardStore> boards;
+};
+
+std::optional<Stores> OpenStores(const server::ServerOptions& options) {
     const std::chrono::milliseconds expiry = std::chrono::seconds(options.expireSeconds);
     std::string error;
-    std::unique_ptr<server::MatchStore> store;
+    Stores stores;
     if (!options.redisHost.empty()) {
-        store = server::RedisMatchStore::Open(options.redisHost, options.redisPort, expiry, error);
-        if (!store) {
+        stores.matches =
+            server::RedisMatchStore::Open(options.redisHost, options.redisPort, expiry, error);
+        if (stores.matches) {
+            stores.boards =
+                server::RedisBoardStore::Open(options.redisHost, options.redisPort, error);
+        }
+        if (!stores.matches || !stores.boards) {
             engine::Log::Error("## tekko-server: cannot reach redis {}:{}: {}", options.redisHost,
                                options.redisPort, error);
+            return std::nullopt;
         }
-    } else {
-        const std::string path = options.dbFile.empty() ? ":memory:" : options.dbFile;
-        store = server::SqliteMatchStore::Open(path, expiry, error);
-        if (!store) engine::Log::Error("## tekko-server: cannot open {}: {}", path, error);
+        return stores;
     }
-    return store;
+    const std::string path = options.dbFile.empty() ? ":memory:" : options.dbFile;
+    stores.matches = server::SqliteMatchStore::Open(path, expiry, error);
+    if (stores.matches) stores.boards = server::SqliteBoardStore::Open(path, error);
+    if (!stores.matches || !stores.boards) {
+        engine::Log::Error("## tekko-server: cannot open {}: {}", path, error);
+        return std::nullopt;
+    }
+    return stores;
+}
+
+std::optional<server::BoardList> LoadBoards(const server::ServerOptions& options) {
+    const std::string path = options.boardsFile.empty()
+                                 ? std::string(TEKKO_RESOURCE_DIR) + "/Data/boards.json"
+                                 : options.boardsFile;
+    std::string error;
+    auto boards = server::BoardList::Load(path, error);
+    if (!boards) engine::Log::Error("## tekko-server: {}", error);
+    return boards;
 }
 
 }  // namespace
@@ -57,10 +89,16 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const std::unique_ptr<server::MatchStore> store = OpenStore(*options);
-    if (!store) return 1;
-    server::MatchServer matches(*store, options->expireSeconds, options->threads);
-    if (!matches.Bind(options->host, options->port)) return 1;
+    auto boards = LoadBoards(*options);
+    if (!boards) return 1;
+    const std::optional<Stores> stores = OpenStores(*options);
+    if (!stores) return 1;
+    server::ServiceHost host(options->threads);
+    const server::MatchServer matches(*stores->matches, options->expireSeconds, host.Http());
+    const std::size_t nBoards = boards->All().size();
+    const server::BoardServer services(*stores->boards, std::move(*boards),
+                                       std::chrono::system_clock::now, host.Http());
+    if (!host.Bind(options->host, options->port)) return 1;
 
     std::atomic<bool> bServed{false};
     std::thread stopper([&] {
@@ -71,14 +109,16 @@ int main(int argc, char** argv) {
         // A stop asked before the server is listening would be lost: it is asked again until
         // serving has ended.
         while (!bServed) {
-            matches.Stop();
+            host.Stop();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
-    engine::Log::Debug("## tekko-server: listening on {}:{}, matches in {}, expiring after {} s",
-                       options->host, options->port, store->Describe(), options->expireSeconds);
+    engine::Log::Debug(
+        "## tekko-server: listening on {}:{}, matches in {}, expiring after {} s; {} boards in {}",
+        options->host, options->port, stores->matches->Describe(), options->expireSeconds, nBoards,
+        stores->boards->Describe());
     std::fflush(stdout);
-    const bool served = matches.Run();
+    const bool served = host.Run();
     bServed = true;
     if (!served) {
         engine::Log::Error("## tekko-server: serving failed");

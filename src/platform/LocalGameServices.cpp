@@ -1,8 +1,8 @@
 #include "platform/LocalGameServices.h"
 
-#include <cmath>
 #include <filesystem>
 
+#include "engine/core/GameWeek.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/SqliteTransaction.h"
@@ -10,11 +10,6 @@
 namespace platform {
 
 namespace {
-
-constexpr double kWeekSeconds = 7.0 * 24.0 * 3600.0;
-// The game's weeks start on Sunday 00:00 at UTC-7: the first was 1970-01-04 07:00 UTC (the
-// epoch was a Thursday).
-constexpr double kFirstSunday = 3.0 * 24.0 * 3600.0 + 7.0 * 3600.0;
 
 // One commit for the three tables of a new file, not one each.
 const char* kSchema =
@@ -219,9 +214,7 @@ std::unique_ptr<Leaderboard> LocalGameServices::CreateLeaderboard(const std::str
 }
 
 std::int64_t LocalGameServices::CurrentWeek() {
-    return static_cast<std::int64_t>(
-               std::floor((engine::Time::WallNow() - kFirstSunday) / kWeekSeconds)) +
-           1;
+    return engine::GameWeekAt(engine::Time::WallNow());
 }
 
 std::vector<ScoreEntry> LocalGameServices::Standings(const std::string& id, TimeScope scope) const {

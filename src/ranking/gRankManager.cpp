@@ -63,9 +63,22 @@ void gRankManager::AddRank(int nRankNo, std::string szId, RankType eType, std::i
     m_RankLBs[nRankNo] = std::move(rank);
 }
 
+std::pair<std::int64_t, std::int64_t> gRankManager::ValueRange(int nRankNo) {
+    constexpr std::int64_t kFullStars = (std::int64_t{1} << 40) - 1;
+    const std::int64_t nScore = nRankNo == LEVEL_STAR_RANKNO ? kFullStars
+                                : nRankNo == QUEST_RANKNO    ? INIT_RANK_SCORE_LOST
+                                                             : INIT_RANK_TIME;
+    // The country part at its highest: the table's last entry, or the code of "ZZ".
+    if (IsIndexPacked(nRankNo)) return {0, MergeScore_2(nScore, STR_COUNTRY_CODE.back())};
+    return {0, MergeScore_3(nScore, "ZZ")};
+}
+
 void gRankManager::InitRank() {
+    InitRank(PrefsManager::INSTALL_APK_VERSION());
+}
+
+void gRankManager::InitRank(int nInstall) {
     m_RankLBs.clear();
-    const int nInstall = PrefsManager::INSTALL_APK_VERSION();
     AddRank(LEVEL_STAR_RANKNO, StarBoardId(nInstall), RankType::Star, INIT_RANK_STAR);
     AddRank(QUEST_RANKNO, QuestBoardId(nInstall), RankType::Point, 0);
 

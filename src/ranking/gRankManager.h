@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SceneSingleton.h"
@@ -46,6 +47,8 @@ class gRankManager : public SceneSingleton<gRankManager> {
 
     // Builds the board list; the download status is None afterwards.
     void InitRank();
+    // The board list of a player whose first installed build was nInstallVersion.
+    void InitRank(int nInstallVersion);
     // Starts a page download; false while another is under way or when the board cannot be
     // opened.
     bool ReqRanking(int nRankNo, int nStartRank);
@@ -74,6 +77,10 @@ class gRankManager : public SceneSingleton<gRankManager> {
     // Whether larger values rank higher on the board (stars and quest); times rank the other
     // way.
     static bool IsHigherBetter(int nRankNo);
+    // The lowest and highest value the game reports to a board: its packed scores from 0 to
+    // the highest score of its kind (a time up to INIT_RANK_TIME, a star value of five full
+    // bytes, a quest value up to INIT_RANK_SCORE_LOST) with any country part.
+    static std::pair<std::int64_t, std::int64_t> ValueRange(int nRankNo);
 
     // For a rank number without a board (before sign-in) these answer as a time board with
     // no score: the entry of a fresh player, no downloads, INIT_RANK_TIME, Point.

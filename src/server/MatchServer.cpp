@@ -3,7 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "server/HttpJson.h"
 #include "server/SecretToken.h"
 
 namespace server {
@@ -19,15 +19,6 @@ constexpr int kMaxSize = 8;
 constexpr int kMaxPageSize = 50;
 constexpr int kMaxPage = 1000;
 constexpr const char* kIdPattern = R"((\d{1,20}))";
-
-void Send(httplib::Response& response, int status, const json& body) {
-    response.status = status;
-    response.set_content(body.dump(), "application/json");
-}
-
-void Fail(httplib::Response& response, int status, const std::string& message) {
-    Send(response, status, json{{"error", message}});
-}
 
 // A room's name: 1 to kMaxNameLength printable ASCII characters.
 bool IsMatchName(std::string_view text) {
@@ -55,15 +46,6 @@ std::optional<std::uint64_t> ParseId(const std::string& text) {
     return value;
 }
 
-std::optional<int> ParseInt(const std::string& text, int low, int high) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // The id in the path's first group; a number too large for 64 bits names no match.
 std::optional<std::uint64_t> PathId(const httplib::Request& request, httplib::Response& response,
                                     std::size_t group = 1) {
@@ -72,106 +54,25 @@ std::optional<std::uint64_t> PathId(const httplib::Request& request, httplib::Re
     return id;
 }
 
-// The body as a JSON object; an empty body is an empty object.
-std::optional<json> BodyObject(const httplib::Request& request, httplib::Response& response) {
-    if (request.body.empty()) return json::object();
-    json body = json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-        Fail(response, 400, "the body is not a JSON object");
-        return std::nullopt;
-    }
-    return body;
-}
-
-// The field, or null when the object has none.
-const json& Field(const json& object, const char* key) {
-    static const json kNone;
-    const auto it = object.find(key);
-    return it != object.end() ? *it : kNone;
-}
-
-// The bearer token of the request, or empty.
-std::string Token(const httplib::Request& request) {
-    constexpr std::string_view kBearer = "Bearer ";
-    const std::string header = request.get_header_value("Authorization");
-    if (!std::string_view(header).starts_with(kBearer)) return {};
-    return header.substr(kBearer.size());
-}
-
-const char* StatusMessage(int status) {
-    switch (status) {
-        case 404:
-            return "no such path";
-        case 405:
-            return "method not allowed here";
-        case 413:
-            return "the body is too large";
-        case 414:
-            return "the path is too long";
-        default:
-            return status < 500 ? "bad request" : "server error";
-    }
-}
-
 }  // namespace
 
-MatchServer::MatchServer(MatchStore& store, int expireSeconds, int threads)
+MatchServer::MatchServer(MatchStore& store, int expireSeconds, httplib::Server& http)
     : m_store(store), m_nExpireSeconds(expireSeconds) {
-    m_http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    m_http.set_payload_max_length(kMaxBodyBytes);
-    // Answers are small and each one ends an exchange: waiting to fill a packet only delays.
-    m_http.set_tcp_nodelay(true);
-    m_http.set_read_timeout(5);
-    // Each connection holds a thread while it is open; an idle one lets go soon.
-    m_http.set_keep_alive_timeout(2);
-    m_http.set_write_timeout(5);
-    // Errors httplib answers itself (unknown paths, oversize bodies) get the same JSON shape
-    // as ours.
-    m_http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) Fail(response, response.status, StatusMessage(response.status));
-    });
-    m_http.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
-            std::string what = "unknown";
-            try {
-                if (error) std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            engine::Log::Error("## tekko-server: a request failed: {}", what);
-            Fail(response, 500, "server error");
-        });
-    Route();
+    Route(http);
 }
 
-void MatchServer::Route() {
+void MatchServer::Route(httplib::Server& http) {
     using httplib::Request;
     using httplib::Response;
     const std::string match = std::string("/matches/") + kIdPattern;
-    m_http.Get("/health", [](const Request&, Response& response) {
-        Send(response, 200, json{{"ok", true}});
-    });
-    m_http.Get("/matches", [this](const Request& q, Response& r) { List(q, r); });
-    m_http.Post("/matches", [this](const Request& q, Response& r) { Create(q, r); });
-    m_http.Post(match + "/nodes", [this](const Request& q, Response& r) { Join(q, r); });
-    m_http.Delete(match + "/nodes/" + kIdPattern,
-                  [this](const Request& q, Response& r) { DropNode(q, r); });
-    m_http.Put(match + "/listed", [this](const Request& q, Response& r) { SetListed(q, r); });
-    m_http.Post(match + "/refresh", [this](const Request& q, Response& r) { Refresh(q, r); });
-    m_http.Delete(match, [this](const Request& q, Response& r) { Destroy(q, r); });
-}
-
-bool MatchServer::Bind(const std::string& host, int port) {
-    if (!m_http.bind_to_port(host, port)) {
-        engine::Log::Error("## tekko-server: cannot listen on {}:{}", host, port);
-        return false;
-    }
-    return true;
-}
-
-bool MatchServer::Run() {
-    return m_http.listen_after_bind();
+    http.Get("/matches", [this](const Request& q, Response& r) { List(q, r); });
+    http.Post("/matches", [this](const Request& q, Response& r) { Create(q, r); });
+    http.Post(match + "/nodes", [this](const Request& q, Response& r) { Join(q, r); });
+    http.Delete(match + "/nodes/" + kIdPattern,
+                [this](const Request& q, Response& r) { DropNode(q, r); });
+    http.Put(match + "/listed", [this](const Request& q, Response& r) { SetListed(q, r); });
+    http.Post(match + "/refresh", [this](const Request& q, Response& r) { Refresh(q, r); });
+    http.Delete(match, [this](const Request& q, Response& r) { Destroy(q, r); });
 }
 
 void MatchServer::Answer(httplib::Response& response, StoreStatus status, const std::string& body) {
@@ -198,16 +99,16 @@ void MatchServer::List(const httplib::Request& request, httplib::Response& respo
         return;
     }
     const auto page = request.has_param("page")
-                          ? ParseInt(request.get_param_value("page"), 0, kMaxPage)
-                          : std::optional<int>(0);
+                          ? ParseNumber(request.get_param_value("page"), 0, kMaxPage)
+                          : std::optional<std::int64_t>(0);
     const auto size = request.has_param("size")
-                          ? ParseInt(request.get_param_value("size"), 1, kMaxPageSize)
-                          : std::optional<int>(10);
+                          ? ParseNumber(request.get_param_value("size"), 1, kMaxPageSize)
+                          : std::optional<std::int64_t>(10);
     if (!page || !size) {
         Fail(response, 400, "page is 0 to 1000 and size 1 to 50");
         return;
     }
-    const auto matches = m_store.List(name, *page, *size);
+    const auto matches = m_store.List(name, static_cast<int>(*page), static_cast<int>(*size));
     if (!matches) {
         Answer(response, StoreStatus::Failed, {});
         return;
@@ -288,7 +189,7 @@ void MatchServer::Join(const httplib::Request& request, httplib::Response& respo
 std::optional<MatchAccess> MatchServer::Authorize(const httplib::Request& request,
                                                   httplib::Response& response, std::uint64_t id,
                                                   std::uint64_t node, bool bNodeMayAsk) {
-    const std::string token = Token(request);
+    const std::string token = BearerToken(request);
     if (token.empty()) {
         Fail(response, 403, "a token is needed (Authorization: Bearer TOKEN)");
         return std::nullopt;

@@ -1,6 +1,5 @@
 // tekko-server's HTTP endpoints for matchmaking, on a store of matches:
 //
-//   GET    /health                        {"ok": true}
 //   GET    /matches?name=N&page=P&size=S  the open matches of that name (S 1..50)
 //   POST   /matches                       {"name", "size", "advertise", "hostAddress",
 //                                          "hostPort"} -> 201 {"id", "nodeId", "token",
@@ -29,22 +28,13 @@ namespace server {
 
 class MatchServer {
   public:
-    // Bodies above this are refused unread; every request of ours fits in a fraction of it.
-    static constexpr std::size_t kMaxBodyBytes = 4096;
-
-    MatchServer(MatchStore& store, int expireSeconds, int threads);
+    // Routes the endpoints above onto http.
+    MatchServer(MatchStore& store, int expireSeconds, httplib::Server& http);
     MatchServer(const MatchServer&) = delete;
     MatchServer& operator=(const MatchServer&) = delete;
 
-    // False (logged) when the address cannot be taken.
-    bool Bind(const std::string& host, int port);
-    // Serves until Stop; false when serving failed.
-    bool Run();
-    // From any thread; Run returns once the requests being served have been answered.
-    void Stop() { m_http.stop(); }
-
   private:
-    void Route();
+    void Route(httplib::Server& http);
     void List(const httplib::Request& request, httplib::Response& response);
     void Create(const httplib::Request& request, httplib::Response& response);
     void Join(const httplib::Request& request, httplib::Response& response);
@@ -62,7 +52,6 @@ class MatchServer {
 
     MatchStore& m_store;
     int m_nExpireSeconds;
-    httplib::Server m_http;
 };
 
 }  // namespace server

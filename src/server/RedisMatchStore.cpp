@@ -1,10 +1,6 @@
 #include "server/RedisMatchStore.h"
 
-#include <hiredis.h>
-
-#include <charconv>
-
-#include "engine/core/Log.h"
+#include "server/RedisReply.h"
 
 namespace server {
 
@@ -130,25 +126,9 @@ keepRoom(redis.call('HGET', KEYS[1], 'name'), ARGV[2])
 return 1
 )lua";
 
-constexpr timeval kTimeout{2, 0};
-
 std::vector<std::string> MatchKeys(std::uint64_t id) {
     const std::string text = std::to_string(id);
     return {"tekko:match:" + text, "tekko:nodes:" + text};
-}
-
-std::string String(const redisReply* reply) {
-    return reply->type == REDIS_REPLY_STRING ? std::string(reply->str, reply->len) : std::string();
-}
-
-template <class T>
-T Number(const redisReply* reply) {
-    T value{};
-    if (reply->type == REDIS_REPLY_INTEGER) return static_cast<T>(reply->integer);
-    if (reply->type == REDIS_REPLY_STRING) {
-        std::from_chars(reply->str, reply->str + reply->len, value);
-    }
-    return value;
 }
 
 }  // namespace
@@ -156,87 +136,25 @@ T Number(const redisReply* reply) {
 std::unique_ptr<RedisMatchStore> RedisMatchStore::Open(const std::string& host, int port,
                                                        std::chrono::milliseconds expiry,
                                                        std::string& error) {
-    std::unique_ptr<RedisMatchStore> store(new RedisMatchStore(host, port, expiry));
-    redisContext* context = store->Connect(error);
-    if (context == nullptr) return nullptr;
-    store->m_idle.push_back(context);
-    return store;
+    std::unique_ptr<RedisClient> redis = RedisClient::Open(host, port, error);
+    if (!redis) return nullptr;
+    return std::unique_ptr<RedisMatchStore>(new RedisMatchStore(std::move(redis), expiry));
 }
 
-RedisMatchStore::RedisMatchStore(std::string host, int port, std::chrono::milliseconds expiry)
-    : m_strHost(std::move(host)), m_nPort(port), m_expiry(expiry) {}
+RedisMatchStore::RedisMatchStore(std::unique_ptr<RedisClient> redis,
+                                 std::chrono::milliseconds expiry)
+    : m_redis(std::move(redis)), m_expiry(expiry) {}
 
-RedisMatchStore::~RedisMatchStore() {
-    for (redisContext* context : m_idle) redisFree(context);
-}
+RedisMatchStore::~RedisMatchStore() = default;
 
 std::string RedisMatchStore::Describe() const {
-    return "redis " + m_strHost + ":" + std::to_string(m_nPort);
-}
-
-redisContext* RedisMatchStore::Connect(std::string& error) const {
-    redisContext* context = redisConnectWithTimeout(m_strHost.c_str(), m_nPort, kTimeout);
-    if (context == nullptr || context->err != 0) {
-        error = context != nullptr ? context->errstr : "out of memory";
-        redisFree(context);
-        return nullptr;
-    }
-    redisSetTimeout(context, kTimeout);
-    return context;
-}
-
-RedisMatchStore::Reply RedisMatchStore::Run(const std::string& script,
-                                            const std::vector<std::string>& keys,
-                                            const std::vector<std::string>& args) {
-    redisContext* context = nullptr;
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_idle.empty()) {
-            context = m_idle.back();
-            m_idle.pop_back();
-        }
-    }
-    std::string error;
-    if (context == nullptr) context = Connect(error);
-    if (context == nullptr) {
-        engine::Log::Error("## tekko-server: cannot reach {}: {}", Describe(), error);
-        return Reply(nullptr, freeReplyObject);
-    }
-    // The argv form: names and addresses from requests travel as arguments, never as
-    // command text.
-    const std::string nKeys = std::to_string(keys.size());
-    std::vector<const char*> argv{"EVAL", script.c_str(), nKeys.c_str()};
-    std::vector<std::size_t> lengths{4, script.size(), nKeys.size()};
-    for (const auto* list : {&keys, &args}) {
-        for (const std::string& part : *list) {
-            argv.push_back(part.data());
-            lengths.push_back(part.size());
-        }
-    }
-    Reply reply(static_cast<redisReply*>(redisCommandArgv(context, static_cast<int>(argv.size()),
-                                                          argv.data(), lengths.data())),
-                freeReplyObject);
-    if (!reply) {
-        engine::Log::Error("## tekko-server: {} failed: {}", Describe(), context->errstr);
-        redisFree(context);
-        return reply;
-    }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_idle.push_back(context);
-    }
-    if (reply->type == REDIS_REPLY_ERROR) {
-        engine::Log::Error("## tekko-server: {} answered: {}", Describe(),
-                           std::string_view(reply->str, reply->len));
-        reply.reset();
-    }
-    return reply;
+    return m_redis->Describe();
 }
 
 StoreStatus RedisMatchStore::RunOnMatch(const std::string& script, std::uint64_t id,
                                         std::vector<std::string> args) {
     args.insert(args.begin(), std::to_string(id));
-    const Reply reply = Run(script, MatchKeys(id), args);
+    const RedisClient::Reply reply = m_redis->Run(script, MatchKeys(id), args);
     if (!reply) return StoreStatus::Failed;
     return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1 ? StoreStatus::Done
                                                                      : StoreStatus::Missing;
@@ -253,14 +171,15 @@ StoreStatus RedisMatchStore::Create(const NewMatch& match) {
 
 std::optional<std::vector<MatchSummary>> RedisMatchStore::List(const std::string& name, int page,
                                                                int pageSize) {
-    const Reply reply =
-        Run(kList, {"tekko:room:" + name},
-            {std::to_string(std::int64_t{page} * pageSize), std::to_string(pageSize)});
+    const RedisClient::Reply reply =
+        m_redis->Run(kList, {"tekko:room:" + name},
+                     {std::to_string(std::int64_t{page} * pageSize), std::to_string(pageSize)});
     if (!reply || reply->type != REDIS_REPLY_ARRAY) return std::nullopt;
     std::vector<MatchSummary> matches;
     for (std::size_t i = 0; i + 2 < reply->elements; i += 3) {
-        matches.push_back({Number<std::uint64_t>(reply->element[i]), name,
-                           Number<int>(reply->element[i + 1]), Number<int>(reply->element[i + 2])});
+        matches.push_back({ReplyNumber<std::uint64_t>(reply->element[i]), name,
+                           ReplyNumber<int>(reply->element[i + 1]),
+                           ReplyNumber<int>(reply->element[i + 2])});
     }
     return matches;
 }
@@ -268,10 +187,10 @@ std::optional<std::vector<MatchSummary>> RedisMatchStore::List(const std::string
 JoinResult RedisMatchStore::Join(std::uint64_t id, std::uint64_t node,
                                  const std::string& tokenHash) {
     JoinResult result;
-    const Reply reply =
-        Run(kJoin, MatchKeys(id), {std::to_string(id), std::to_string(node), tokenHash});
+    const RedisClient::Reply reply =
+        m_redis->Run(kJoin, MatchKeys(id), {std::to_string(id), std::to_string(node), tokenHash});
     if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements == 0) return result;
-    switch (Number<int>(reply->element[0])) {
+    switch (ReplyNumber<int>(reply->element[0])) {
         case 0:
             result.status = StoreStatus::Missing;
             break;
@@ -281,26 +200,27 @@ JoinResult RedisMatchStore::Join(std::uint64_t id, std::uint64_t node,
         default:
             if (reply->elements < 3) return result;
             result.status = StoreStatus::Done;
-            result.hostAddress = String(reply->element[1]);
-            result.hostPort = Number<int>(reply->element[2]);
+            result.hostAddress = ReplyText(reply->element[1]);
+            result.hostPort = ReplyNumber<int>(reply->element[2]);
     }
     return result;
 }
 
 MatchAccess RedisMatchStore::Access(std::uint64_t id, std::uint64_t node) {
     MatchAccess access;
-    const Reply reply = Run(kAccess, MatchKeys(id), {std::to_string(id), std::to_string(node)});
+    const RedisClient::Reply reply =
+        m_redis->Run(kAccess, MatchKeys(id), {std::to_string(id), std::to_string(node)});
     if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements == 0) return access;
-    if (Number<int>(reply->element[0]) == 0) {
+    if (ReplyNumber<int>(reply->element[0]) == 0) {
         access.status = StoreStatus::Missing;
         return access;
     }
     if (reply->elements < 3) return access;
     access.status = StoreStatus::Done;
-    access.hostNode = Number<std::uint64_t>(reply->element[1]);
-    access.hostTokenHash = String(reply->element[2]);
+    access.hostNode = ReplyNumber<std::uint64_t>(reply->element[1]);
+    access.hostTokenHash = ReplyText(reply->element[2]);
     if (reply->elements > 3 && reply->element[3]->type == REDIS_REPLY_STRING) {
-        access.nodeTokenHash = String(reply->element[3]);
+        access.nodeTokenHash = ReplyText(reply->element[3]);
     }
     return access;
 }

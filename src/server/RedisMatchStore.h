@@ -12,14 +12,11 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "server/MatchStore.h"
-
-struct redisContext;
-struct redisReply;
+#include "server/RedisClient.h"
 
 namespace server {
 
@@ -45,25 +42,14 @@ class RedisMatchStore final : public MatchStore {
     StoreStatus Refresh(std::uint64_t id) override;
 
   private:
-    using Reply = std::unique_ptr<redisReply, void (*)(void*)>;
-
-    RedisMatchStore(std::string host, int port, std::chrono::milliseconds expiry);
-    redisContext* Connect(std::string& error) const;
-    // Runs a script on a connection of the pool; null (logged) when Redis failed or answered
-    // with an error.
-    Reply Run(const std::string& script, const std::vector<std::string>& keys,
-              const std::vector<std::string>& args);
+    RedisMatchStore(std::unique_ptr<RedisClient> redis, std::chrono::milliseconds expiry);
     // A script on the match's keys, with the match id as its first argument, answering 1
     // (done) or 0 (no such match).
     StoreStatus RunOnMatch(const std::string& script, std::uint64_t id,
                            std::vector<std::string> args);
 
-    std::string m_strHost;
-    int m_nPort;
+    std::unique_ptr<RedisClient> m_redis;
     std::chrono::milliseconds m_expiry;
-    // hiredis connections serve one thread at a time; idle ones wait here.
-    std::mutex m_mutex;
-    std::vector<redisContext*> m_idle;
 };
 
 }  // namespace server

@@ -33,7 +33,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             continue;
         }
         if (arg != "--port" && arg != "--host" && arg != "--redis" && arg != "--db" &&
-            arg != "--expire-seconds" && arg != "--threads") {
+            arg != "--boards" && arg != "--expire-seconds" && arg != "--threads") {
             error = fmt::format("unknown option '{}'", arg);
             return std::nullopt;
         }
@@ -68,6 +68,13 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             }
             options.dbFile = value;
         }
+        if (arg == "--boards") {
+            if (value.empty()) {
+                error = "--boards takes a file name";
+                return std::nullopt;
+            }
+            options.boardsFile = value;
+        }
         if (arg == "--redis") {
             const std::size_t colon = value.rfind(':');
             if (colon == std::string::npos || colon == 0 ||
@@ -79,7 +86,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         }
     }
     if (!options.redisHost.empty() && !options.dbFile.empty()) {
-        error = "--redis and --db each choose where the matches are kept; give one of them";
+        error = "--redis and --db each choose where the data is kept; give one of them";
         return std::nullopt;
     }
     return options;

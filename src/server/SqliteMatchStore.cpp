@@ -1,6 +1,5 @@
 #include "server/SqliteMatchStore.h"
 
-#include "engine/core/Log.h"
 #include "engine/prefs/SqliteTransaction.h"
 
 namespace server {
@@ -28,91 +27,21 @@ std::int64_t AsColumn(std::uint64_t id) {
     return static_cast<std::int64_t>(id);
 }
 
-std::string Text(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text != nullptr ? text : "";
-}
-
 }  // namespace
-
-// One use of a prepared statement: reset, with its values cleared, at the end of its scope.
-class SqliteMatchStore::Statement {
-  public:
-    Statement(sqlite3_stmt* statement, int rc) : m_p(statement), m_nRc(rc) {}
-    ~Statement() {
-        if (m_p == nullptr) return;
-        sqlite3_reset(m_p);
-        sqlite3_clear_bindings(m_p);
-    }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool Ok() const { return m_nRc == SQLITE_OK; }
-    Statement& Bind(int index, std::int64_t value) {
-        if (Ok()) m_nRc = sqlite3_bind_int64(m_p, index, value);
-        return *this;
-    }
-    Statement& Bind(int index, const std::string& value) {
-        if (Ok()) {
-            m_nRc = sqlite3_bind_text(m_p, index, value.data(), static_cast<int>(value.size()),
-                                      SQLITE_TRANSIENT);
-        }
-        return *this;
-    }
-    // True on a row; false at the end or on failure (then Ok() is false).
-    bool Step() {
-        if (!Ok()) return false;
-        const int rc = sqlite3_step(m_p);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) m_nRc = rc;
-        return false;
-    }
-    sqlite3_stmt* Get() const { return m_p; }
-
-  private:
-    sqlite3_stmt* m_p = nullptr;
-    int m_nRc = SQLITE_OK;
-};
 
 std::unique_ptr<SqliteMatchStore> SqliteMatchStore::Open(const std::string& path,
                                                          std::chrono::milliseconds expiry,
                                                          std::string& error) {
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return nullptr;
-    }
-    return std::unique_ptr<SqliteMatchStore>(new SqliteMatchStore(db, path, expiry));
+    std::unique_ptr<SqliteDatabase> db = SqliteDatabase::Open(path, kSchema, error);
+    if (!db) return nullptr;
+    return std::unique_ptr<SqliteMatchStore>(new SqliteMatchStore(std::move(db), expiry));
 }
 
-SqliteMatchStore::SqliteMatchStore(sqlite3* db, std::string path, std::chrono::milliseconds expiry)
-    : m_db(db), m_strPath(std::move(path)), m_expiry(expiry) {}
+SqliteMatchStore::SqliteMatchStore(std::unique_ptr<SqliteDatabase> db,
+                                   std::chrono::milliseconds expiry)
+    : m_db(std::move(db)), m_expiry(expiry) {}
 
-SqliteMatchStore::~SqliteMatchStore() {
-    for (const auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
-    sqlite3_close(m_db);
-}
-
-SqliteMatchStore::Statement SqliteMatchStore::Prepare(const char* sql) {
-    sqlite3_stmt*& statement = m_statements[sql];
-    if (statement != nullptr) return {statement, SQLITE_OK};
-    const int rc =
-        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        m_statements.erase(sql);
-        return {nullptr, rc};
-    }
-    return {statement, SQLITE_OK};
-}
+SqliteMatchStore::~SqliteMatchStore() = default;
 
 std::int64_t SqliteMatchStore::Now() const {
     // Wall time, so that a database file kept across restarts still expires its matches.
@@ -121,26 +50,21 @@ std::int64_t SqliteMatchStore::Now() const {
         .count();
 }
 
-void SqliteMatchStore::LogFailure(const char* what) const {
-    engine::Log::Error("## tekko-server: {} failed in {}: {}", what, m_strPath,
-                       sqlite3_errmsg(m_db));
-}
-
 StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
     const std::lock_guard lock(m_mutex);
     // Expired matches go when new ones come, which bounds the table by the busiest minute.
-    engine::SqliteTransaction transaction(m_db);
+    engine::SqliteTransaction transaction(m_db->Get());
     if (!transaction.Open()) {
-        LogFailure("create");
+        m_db->LogFailure("create");
         return StoreStatus::Failed;
     }
-    Statement purge = Prepare("DELETE FROM matches WHERE expires <= ?");
+    SqliteDatabase::Statement purge = m_db->Prepare("DELETE FROM matches WHERE expires <= ?");
     purge.Bind(1, Now()).Step();
     if (!purge.Ok()) {
-        LogFailure("create");
+        m_db->LogFailure("create");
         return StoreStatus::Failed;
     }
-    Statement insert = Prepare(
+    SqliteDatabase::Statement insert = m_db->Prepare(
         "INSERT INTO matches (id, name, size, listed, host_address, host_port,"
         " host_node, host_token, nodes, expires)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
@@ -154,13 +78,14 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
         .Bind(8, match.hostTokenHash)
         .Bind(9, ExpiresAt())
         .Step();
-    Statement node = Prepare("INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
+    SqliteDatabase::Statement node =
+        m_db->Prepare("INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
     node.Bind(1, AsColumn(match.id))
         .Bind(2, AsColumn(match.hostNode))
         .Bind(3, match.hostTokenHash)
         .Step();
     if (!insert.Ok() || !node.Ok() || !transaction.Commit()) {
-        LogFailure("create");
+        m_db->LogFailure("create");
         return StoreStatus::Failed;
     }
     return StoreStatus::Done;
@@ -169,19 +94,19 @@ StoreStatus SqliteMatchStore::Create(const NewMatch& match) {
 std::optional<std::vector<MatchSummary>> SqliteMatchStore::List(const std::string& name, int page,
                                                                 int pageSize) {
     const std::lock_guard lock(m_mutex);
-    Statement select = Prepare(
+    SqliteDatabase::Statement select = m_db->Prepare(
         "SELECT id, size, nodes FROM matches"
         " WHERE name = ? AND listed = 1 AND nodes < size AND expires > ?"
         " ORDER BY rowid LIMIT ? OFFSET ?");
     select.Bind(1, name).Bind(2, Now()).Bind(3, pageSize).Bind(4, std::int64_t{page} * pageSize);
     std::vector<MatchSummary> matches;
     while (select.Step()) {
-        matches.push_back({static_cast<std::uint64_t>(sqlite3_column_int64(select.Get(), 0)), name,
+        matches.push_back({static_cast<std::uint64_t>(select.Int(0)), name,
                            sqlite3_column_int(select.Get(), 1),
                            sqlite3_column_int(select.Get(), 2)});
     }
     if (!select.Ok()) {
-        LogFailure("list");
+        m_db->LogFailure("list");
         return std::nullopt;
     }
     return matches;
@@ -191,12 +116,12 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
                                   const std::string& tokenHash) {
     const std::lock_guard lock(m_mutex);
     JoinResult result;
-    engine::SqliteTransaction transaction(m_db);
+    engine::SqliteTransaction transaction(m_db->Get());
     if (!transaction.Open()) {
-        LogFailure("join");
+        m_db->LogFailure("join");
         return result;
     }
-    Statement select = Prepare(
+    SqliteDatabase::Statement select = m_db->Prepare(
         "SELECT size, nodes, host_address, host_port FROM matches"
         " WHERE id = ? AND listed = 1 AND expires > ?");
     select.Bind(1, AsColumn(id)).Bind(2, Now());
@@ -206,14 +131,16 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
         result.status = StoreStatus::Full;
         return result;
     }
-    result.hostAddress = Text(select.Get(), 2);
+    result.hostAddress = select.Text(2);
     result.hostPort = sqlite3_column_int(select.Get(), 3);
-    Statement insert = Prepare("INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
+    SqliteDatabase::Statement insert =
+        m_db->Prepare("INSERT INTO nodes (match_id, node_id, token) VALUES (?, ?, ?)");
     insert.Bind(1, AsColumn(id)).Bind(2, AsColumn(node)).Bind(3, tokenHash).Step();
-    Statement count = Prepare("UPDATE matches SET nodes = nodes + 1 WHERE id = ?");
+    SqliteDatabase::Statement count =
+        m_db->Prepare("UPDATE matches SET nodes = nodes + 1 WHERE id = ?");
     count.Bind(1, AsColumn(id)).Step();
     if (!insert.Ok() || !count.Ok() || !transaction.Commit()) {
-        LogFailure("join");
+        m_db->LogFailure("join");
         return {};
     }
     return result;
@@ -222,46 +149,46 @@ JoinResult SqliteMatchStore::Join(std::uint64_t id, std::uint64_t node,
 MatchAccess SqliteMatchStore::Access(std::uint64_t id, std::uint64_t node) {
     const std::lock_guard lock(m_mutex);
     MatchAccess access;
-    Statement select = Prepare(
+    SqliteDatabase::Statement select = m_db->Prepare(
         "SELECT m.host_node, m.host_token, n.token FROM matches m"
         " LEFT JOIN nodes n ON n.match_id = m.id AND n.node_id = ?"
         " WHERE m.id = ? AND m.expires > ?");
     select.Bind(1, AsColumn(node)).Bind(2, AsColumn(id)).Bind(3, Now());
     access.status = MatchRow(select, "token check");
     if (access.status != StoreStatus::Done) return access;
-    access.hostNode = static_cast<std::uint64_t>(sqlite3_column_int64(select.Get(), 0));
-    access.hostTokenHash = Text(select.Get(), 1);
+    access.hostNode = static_cast<std::uint64_t>(select.Int(0));
+    access.hostTokenHash = select.Text(1);
     if (sqlite3_column_type(select.Get(), 2) != SQLITE_NULL) {
-        access.nodeTokenHash = Text(select.Get(), 2);
+        access.nodeTokenHash = select.Text(2);
     }
     return access;
 }
 
-StoreStatus SqliteMatchStore::MatchRow(Statement& select, const char* what) {
+StoreStatus SqliteMatchStore::MatchRow(SqliteDatabase::Statement& select, const char* what) {
     if (select.Step()) return StoreStatus::Done;
     if (select.Ok()) return StoreStatus::Missing;
-    LogFailure(what);
+    m_db->LogFailure(what);
     return StoreStatus::Failed;
 }
 
 StoreStatus SqliteMatchStore::Change(const char* sql, std::uint64_t id,
                                      std::optional<std::int64_t> value) {
-    Statement statement = Prepare(sql);
+    SqliteDatabase::Statement statement = m_db->Prepare(sql);
     statement.Bind(1, AsColumn(id)).Bind(2, Now());
     if (value) statement.Bind(3, *value);
     statement.Step();
     if (!statement.Ok()) {
-        LogFailure("update");
+        m_db->LogFailure("update");
         return StoreStatus::Failed;
     }
-    return sqlite3_changes(m_db) > 0 ? StoreStatus::Done : StoreStatus::Missing;
+    return sqlite3_changes(m_db->Get()) > 0 ? StoreStatus::Done : StoreStatus::Missing;
 }
 
 StoreStatus SqliteMatchStore::DropNode(std::uint64_t id, std::uint64_t node) {
     const std::lock_guard lock(m_mutex);
-    engine::SqliteTransaction transaction(m_db);
+    engine::SqliteTransaction transaction(m_db->Get());
     if (!transaction.Open()) {
-        LogFailure("drop node");
+        m_db->LogFailure("drop node");
         return StoreStatus::Failed;
     }
     const StoreStatus dropped = Change(
@@ -272,7 +199,7 @@ StoreStatus SqliteMatchStore::DropNode(std::uint64_t id, std::uint64_t node) {
     const StoreStatus counted = Change(
         "UPDATE matches SET nodes = nodes - 1 WHERE id = ? AND expires > ?", id, std::nullopt);
     if (counted != StoreStatus::Done || !transaction.Commit()) {
-        LogFailure("drop node");
+        m_db->LogFailure("drop node");
         return StoreStatus::Failed;
     }
     return StoreStatus::Done;

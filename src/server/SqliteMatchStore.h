@@ -3,16 +3,14 @@
 // immediate transaction, so that even servers sharing one file never over-fill a match.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 #include "server/MatchStore.h"
+#include "server/SqliteDatabase.h"
 
 namespace server {
 
@@ -27,7 +25,7 @@ class SqliteMatchStore final : public MatchStore {
     SqliteMatchStore(const SqliteMatchStore&) = delete;
     SqliteMatchStore& operator=(const SqliteMatchStore&) = delete;
 
-    std::string Describe() const override { return "sqlite " + m_strPath; }
+    std::string Describe() const override { return "sqlite " + m_db->Path(); }
     StoreStatus Create(const NewMatch& match) override;
     std::optional<std::vector<MatchSummary>> List(const std::string& name, int page,
                                                   int pageSize) override;
@@ -39,25 +37,19 @@ class SqliteMatchStore final : public MatchStore {
     StoreStatus Refresh(std::uint64_t id) override;
 
   private:
-    SqliteMatchStore(sqlite3* db, std::string path, std::chrono::milliseconds expiry);
-    class Statement;
+    SqliteMatchStore(std::unique_ptr<SqliteDatabase> db, std::chrono::milliseconds expiry);
 
-    // The statement of that text (a literal of ours), prepared on its first use and kept.
-    Statement Prepare(const char* sql);
     std::int64_t Now() const;
     std::int64_t ExpiresAt() const { return Now() + m_expiry.count(); }
     // Steps a query of one match to its row: Done on the row, Missing without one, else Failed.
-    StoreStatus MatchRow(Statement& select, const char* what);
+    StoreStatus MatchRow(SqliteDatabase::Statement& select, const char* what);
     // Runs a statement that changes rows, bound to the match id (and the optional value):
     // Done, Missing when it changed none, else Failed.
     StoreStatus Change(const char* sql, std::uint64_t id, std::optional<std::int64_t> value);
-    void LogFailure(const char* what) const;
 
-    sqlite3* m_db = nullptr;
-    std::string m_strPath;
+    std::unique_ptr<SqliteDatabase> m_db;
     std::chrono::milliseconds m_expiry;
     std::mutex m_mutex;
-    std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 
 }  // namespace server

@@ -1,35 +1,18 @@
 #include "MatchDeployment.h"
 
-#include <unistd.h>
-
 namespace server_tests {
-
-namespace {
-
-constexpr const char* kRedisServer = "/usr/bin/redis-server";
-
-}  // namespace
 
 MatchDeployment::MatchDeployment(StoreKind kind, int expireSeconds) {
     std::vector<std::string> options{"--expire-seconds", std::to_string(expireSeconds), "--threads",
                                      "4"};
     int nServers = 1;
     if (kind == StoreKind::Redis) {
-        if (access(kRedisServer, X_OK) != 0) {
-            m_strProblem = std::string(kRedisServer) + " is not installed (scripts/setup.sh)";
+        m_redis = std::make_unique<LocalRedis>();
+        if (!m_redis->Ready()) {
+            m_strProblem = m_redis->Problem();
             return;
         }
-        const int redisPort = testing_support::FreeLoopbackPort();
-        m_redis = std::make_unique<testing_support::ChildProcess>(
-            std::vector<std::string>{kRedisServer, "--port", std::to_string(redisPort), "--bind",
-                                     "127.0.0.1", "--save", "", "--appendonly", "no"},
-            std::vector<std::string>{});
-        if (!testing_support::Eventually([&] { return testing_support::PortAnswers(redisPort); },
-                                         5.0)) {
-            m_strProblem = "redis-server did not start";
-            return;
-        }
-        options.insert(options.end(), {"--redis", "127.0.0.1:" + std::to_string(redisPort)});
+        options.insert(options.end(), {"--redis", "127.0.0.1:" + std::to_string(m_redis->Port())});
         nServers = 2;
     }
     for (int i = 0; i < nServers; ++i) {

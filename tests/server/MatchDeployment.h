@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalRedis.h"
 #include "support/ChildProcess.h"
 #include "support/TekkoServer.h"
 
@@ -42,7 +43,7 @@ class MatchDeployment {
     bool m_bReady = false;
     std::string m_strProblem;
     std::vector<int> m_ports;
-    std::unique_ptr<testing_support::ChildProcess> m_redis;
+    std::unique_ptr<LocalRedis> m_redis;
     std::vector<std::unique_ptr<testing_support::TekkoServer>> m_servers;
 };
 

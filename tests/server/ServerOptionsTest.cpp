@@ -15,15 +15,18 @@ TEST(ServerOptions, ParsesOptionsAndRejectsBadUsage) {
     EXPECT_EQ(defaults->port, 7780);
     EXPECT_EQ(defaults->host, "127.0.0.1");
     EXPECT_TRUE(defaults->redisHost.empty());
-    const auto shared = ParseServerOptions(
-        {"--port", "9000", "--redis", "db.local:6380", "--expire-seconds", "5", "--threads", "3"},
-        error);
+    EXPECT_TRUE(defaults->boardsFile.empty());
+    const auto shared =
+        ParseServerOptions({"--port", "9000", "--redis", "db.local:6380", "--expire-seconds", "5",
+                            "--threads", "3", "--boards", "my-boards.json"},
+                           error);
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->port, 9000);
     EXPECT_EQ(shared->redisHost, "db.local");
     EXPECT_EQ(shared->redisPort, 6380);
     EXPECT_EQ(shared->expireSeconds, 5);
     EXPECT_EQ(shared->threads, 3);
+    EXPECT_EQ(shared->boardsFile, "my-boards.json");
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--port"}, "--port needs a value"},
@@ -34,6 +37,7 @@ TEST(ServerOptions, ParsesOptionsAndRejectsBadUsage) {
         {{"--expire-seconds", "0"}, "--expire-seconds takes 1 to 3600"},
         {{"--threads", "1000"}, "--threads takes 1 to 256"},
         {{"--redis", "h:1", "--db", "m.sqlite"}, "give one of them"},
+        {{"--boards", ""}, "--boards takes a file name"},
         {{"--listen"}, "unknown option '--listen'"},
     };
     for (const auto& [args, message] : bad) {
