@@ -9,7 +9,8 @@ namespace server {
 
 namespace {
 
-// A week's standing is no longer asked for once the week is over; its keys stay this long.
+// A week's standing is no longer asked for once the week is over; its keys stay about as long
+// as the embedded store keeps its rows.
 constexpr std::int64_t kWeekKeepMs = 3LL * 7 * 24 * 3600 * 1000;
 constexpr std::size_t kReachedDigits = 20;
 

@@ -18,7 +18,12 @@ constexpr const char* kSchema =
     " value INTEGER NOT NULL, rank_key INTEGER NOT NULL, reached INTEGER NOT NULL,"
     " PRIMARY KEY (board, period, player)) WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (board, period, rank_key, reached);"
-    "CREATE INDEX IF NOT EXISTS scores_by_reached ON scores (reached);";
+    "CREATE INDEX IF NOT EXISTS scores_by_reached ON scores (reached);"
+    "CREATE INDEX IF NOT EXISTS scores_by_period ON scores (period);";
+
+// A week's standing is no longer asked for once the week is over; its rows go when a report
+// comes this many weeks later.
+constexpr std::int64_t kWeeksKept = 3;
 
 std::int64_t RankKey(const Board& board, std::int64_t value) {
     return board.higherIsBetter ? -value : value;
@@ -98,6 +103,15 @@ ReportResult SqliteBoardStore::Report(const Board& board, std::int64_t week,
     }
     const std::int64_t key = RankKey(board, value);
     std::int64_t reached = 0;
+    {
+        SqliteDatabase::Statement purge =
+            m_db->Prepare("DELETE FROM scores WHERE period BETWEEN 1 AND ?");
+        purge.Bind(1, week - kWeeksKept).Step();
+        if (!purge.Ok()) {
+            m_db->LogFailure("report");
+            return result;
+        }
+    }
     {
         SqliteDatabase::Statement next =
             m_db->Prepare("SELECT IFNULL(MAX(reached), 0) + 1 FROM scores");

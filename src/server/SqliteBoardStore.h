@@ -1,7 +1,8 @@
 // The embedded board store: one SQLite database, in memory or in a file, for a single
 // tekko-server. Each row keeps its rank key (the value, negated on boards where higher is
 // better, so that every standing reads in ascending order) and a counter of when its value
-// was reached, which orders rows of equal value.
+// was reached, which orders rows of equal value. The rows of weeks long past are dropped as
+// reports come in.
 #pragma once
 
 #include <memory>

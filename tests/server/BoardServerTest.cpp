@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "BoardDeployment.h"
 #include "server/ServiceHost.h"
+#include "support/TekkoServer.h"
+#include "support/ToolRunner.h"
 
 using nlohmann::json;
 using server_tests::Answer;
@@ -322,6 +330,61 @@ TEST_P(BoardServerTest, RefusesBodiesAboveTheLimitUnread) {
     const Answer answer = Call(Entry(), "POST", "/services/signin", big);
     EXPECT_EQ(answer.status, 413);
     EXPECT_TRUE(answer.body["error"].is_string());
+}
+
+// tekko-server itself: the game's board list beside matchmaking, the scores kept in its
+// --db file across a restart, and no token in that file.
+TEST(BoardsInTekkoServer, ServesTheGamesBoardsAndKeepsScoresInItsFile) {
+    const std::string file =
+        ::testing::TempDir() + "tekko-server-boards-" + std::to_string(getpid()) + ".sqlite";
+    std::filesystem::remove(file);
+    const json committed = json::parse(
+        testing_support::ReadWholeFile(std::string(TEKKO_RESOURCE_DIR) + "/Data/boards.json"));
+    std::string token;
+    for (int run = 0; run < 2; ++run) {
+        testing_support::TekkoServer server({"--db", file});
+        ASSERT_TRUE(server.Ready());
+        const int port = server.Port();
+        EXPECT_EQ(Call(port, "GET", "/services/boards").body, json({{"boards", committed}}));
+        EXPECT_EQ(Call(port, "GET", "/matches?name=TekkoV6L1").status, 200);
+        const Answer signedIn =
+            Call(port, "POST", "/services/signin", R"({"userId": "ann", "name": "Ann"})", token);
+        ASSERT_EQ(signedIn.status, 200) << run << " " << signedIn.body;
+        token = signedIn.body["token"];
+        if (run == 0) {
+            ASSERT_EQ(Call(port, "POST", ScoresPath("Level_05"),
+                           R"({"playerId": "ann", "value": 1234066})", token)
+                          .status,
+                      200);
+        } else {
+            const Answer own = Call(port, "GET", "/services/boards/Level_05/players/ann");
+            EXPECT_EQ(own.body["entry"]["value"], 1234066) << own.body;
+        }
+        kill(server.Process().Pid(), SIGTERM);
+        ASSERT_TRUE(server.Process().Wait(5.0));
+    }
+    const std::string bytes = testing_support::ReadWholeFile(file);
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(token), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+TEST(BoardsInTekkoServer, DoesNotStartWithoutAGoodBoardList) {
+    const std::string file =
+        ::testing::TempDir() + "tekko-server-bad-boards-" + std::to_string(getpid()) + ".json";
+    for (const char* text : {"", R"([{"id": "Level_05", "higherIsBetter": false}])",
+                             R"([{"id": "a/b", "higherIsBetter": false, "min": 0, "max": 9}])",
+                             R"([{"id": "L", "higherIsBetter": true, "min": 5, "max": 4}])"}) {
+        std::ofstream(file) << text;
+        testing_support::ChildProcess server(
+            {TEKKO_SERVER_PATH, "--port", std::to_string(testing_support::FreeLoopbackPort()),
+             "--boards", file},
+            {});
+        const std::optional<int> status = server.Wait(5.0);
+        ASSERT_TRUE(status) << text;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << text;
+    }
+    std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardServerTest,
