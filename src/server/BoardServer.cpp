@@ -92,10 +92,11 @@ const Board* BoardServer::PathBoard(const httplib::Request& request,
 }
 
 std::optional<std::int64_t> BoardServer::Period(const httplib::Request& request,
-                                                httplib::Response& response) const {
+                                                httplib::Response& response,
+                                                std::int64_t week) const {
     const std::string scope = request.has_param("scope") ? request.get_param_value("scope") : "all";
     if (scope == "all") return kAllTime;
-    if (scope == "week") return CurrentWeek();
+    if (scope == "week") return week;
     Fail(response, 400, "scope is all or week");
     return std::nullopt;
 }
@@ -141,7 +142,9 @@ void BoardServer::SignIn(const httplib::Request& request, httplib::Response& res
 void BoardServer::Scores(const httplib::Request& request, httplib::Response& response) {
     const Board* board = PathBoard(request, response);
     if (board == nullptr) return;
-    const auto period = Period(request, response);
+    // One week for the whole answer, also when it ends while the request is served.
+    const std::int64_t week = CurrentWeek();
+    const auto period = Period(request, response, week);
     if (!period) return;
     const auto from = request.has_param("from")
                           ? ParseNumber(request.get_param_value("from"), 1, kMaxFrom)
@@ -160,7 +163,7 @@ void BoardServer::Scores(const httplib::Request& request, httplib::Response& res
     }
     json scores = json::array();
     for (const BoardEntry& entry : *entries) scores.push_back(EntryJson(entry));
-    Send(response, 200, json{{"week", CurrentWeek()}, {"scores", scores}});
+    Send(response, 200, json{{"week", week}, {"scores", scores}});
 }
 
 void BoardServer::PlayerEntry(const httplib::Request& request, httplib::Response& response) {
@@ -171,7 +174,8 @@ void BoardServer::PlayerEntry(const httplib::Request& request, httplib::Response
         Fail(response, 400, "a player id is 1 to 64 of A-Z, a-z, 0-9, _ and -");
         return;
     }
-    const auto period = Period(request, response);
+    const std::int64_t week = CurrentWeek();
+    const auto period = Period(request, response, week);
     if (!period) return;
     const EntryResult found = m_store.Entry(*board, *period, playerId);
     if (found.status != StoreStatus::Done) {
@@ -179,8 +183,7 @@ void BoardServer::PlayerEntry(const httplib::Request& request, httplib::Response
         return;
     }
     Send(response, 200,
-         json{{"week", CurrentWeek()},
-              {"entry", found.entry ? EntryJson(*found.entry) : json(nullptr)}});
+         json{{"week", week}, {"entry", found.entry ? EntryJson(*found.entry) : json(nullptr)}});
 }
 
 void BoardServer::Report(const httplib::Request& request, httplib::Response& response) {

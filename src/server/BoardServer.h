@@ -46,10 +46,10 @@ class BoardServer {
     // The board named by the path's first group; nothing, with the 404 answered, when the
     // list has none of that id.
     const Board* PathBoard(const httplib::Request& request, httplib::Response& response) const;
-    // The standing the scope parameter asks for; nothing, with the 400 answered, when it is
-    // neither "all" (the default) nor "week".
-    std::optional<std::int64_t> Period(const httplib::Request& request,
-                                       httplib::Response& response) const;
+    // The standing the scope parameter asks for, all time or that week; nothing, with the 400
+    // answered, when it is neither "all" (the default) nor "week".
+    std::optional<std::int64_t> Period(const httplib::Request& request, httplib::Response& response,
+                                       std::int64_t week) const;
     std::int64_t CurrentWeek() const;
 
     BoardStore& m_store;
