@@ -121,7 +121,6 @@ int RunGame(const LaunchOptions& launch) {
     if (options.autoplay && !options.multi) {
         demo = FindDemoPlan(options, root);
         if (!demo) return 1;
-        options.profile.clear();
     }
     std::optional<ScratchFolder> scratchData;
     if (PlaysInScratchFolder(options)) {
