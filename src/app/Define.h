@@ -1,5 +1,5 @@
 // Build-wide constants. The store, advertising and ad unit identifiers are build settings
-// (CMake cache variables) with the defaults below.
+// (CMake cache variables) with the defaults below; the admin switch is the TEKKO_ADMIN option.
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 
 class Define {
   public:
-    static constexpr bool READONLY_IS_ADMIN = false;
+    static constexpr bool READONLY_IS_ADMIN = TEKKO_ADMIN != 0;
     static constexpr int BUNDLE_VERSION = 20304;
     static inline const std::string GAME_NAME = "Tekko";
     static const std::string MyURL;

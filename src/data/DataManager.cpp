@@ -51,6 +51,16 @@ void DataManager::Start() {
     if (!strRegion.empty()) m_strCountryCode = strRegion;
 }
 
+void DataManager::Reload() {
+    m_nLevel = -1;
+    m_nGold = -1;
+    m_nEquipChar = -1;
+    m_strUserName.clear();
+    m_InvenList.clear();
+    m_bAlphabets.fill(false);
+    RestartRefillClock(engine::Time::WallNow());
+}
+
 // ---- gold, level, character, name ----
 
 int DataManager::GOLD() {

@@ -28,6 +28,10 @@ class DataManager : public SceneSingleton<DataManager> {
     void Awake() override;
     void Start() override;
 
+    // Forgets what was read of the store, for a store wiped while the game runs: the values
+    // are read afresh and the ticket clock starts from now.
+    void Reload();
+
     int GOLD();
     void GOLD(int nGold);
     void IncreaseGold(int nGold);

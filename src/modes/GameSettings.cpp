@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/CommonManager.h"
+#include "app/MsgBox.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "ranking/gRankManager.h"
@@ -53,8 +54,13 @@ bool GameSettings::SetStageNo(int nLevel) {
     std::shared_ptr<tbStage> stage = tables->GetTbStage(nLevel);
     if (!stage && nLevel == 0) stage = tables->GetTbStage(1);
     if (!stage) {
-        // A refused number leaves the current selection whole; only the log says why.
+        // A refused number leaves the current selection whole; only the log says why, and in
+        // an admin build a box that leads back to the lobby.
         engine::Log::Error("# Invalid Stage No : {}", nLevel);
+        if (MsgBox::HasInstance()) {
+            MsgBox::instance()->Admin_ShowMsgBox(fmt::format("Invalid Stage No\n{}", nLevel),
+                                                 MsgType::MB_OK, &gameObject(), "OnMsgOkGotoLobby");
+        }
         return false;
     }
     m_nStageNo = nLevel;

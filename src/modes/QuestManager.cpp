@@ -22,6 +22,12 @@ void QuestManager::LoadStep() {
     m_pQuest = TableManager::instance()->GetTbQuest(m_nQuestStep);
 }
 
+void QuestManager::Reload() {
+    m_nQuestStep = -1;
+    m_nQuestStepCnt = -1;
+    UpdateQuest();
+}
+
 int QuestManager::nQUEST_STEP() {
     LoadStep();
     return m_nQuestStep;

@@ -44,6 +44,8 @@ class QuestManager : public SceneSingleton<QuestManager> {
 
     void Awake() override;
 
+    // Forgets the step and count read of the store, for a store wiped while the game runs.
+    void Reload();
     int nQUEST_STEP();
     // Kept within 1 .. MAX_QUEST_STEP + 1 and stored.
     void nQUEST_STEP(int nStep);

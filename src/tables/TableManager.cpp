@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/Global.h"
+#include "app/MsgBox.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -143,6 +144,9 @@ void TableManager::ReportInvalid(eType_Xml xml_type, int nRecord, std::string_vi
     std::string oneLine(szAdminMsg);
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
     engine::Log::Error("# {} record {} : {}, {}", TableName(xml_type), nRecord, oneLine, szProblem);
+    if (MsgBox::HasInstance()) {
+        MsgBox::instance()->Admin_ShowMsgBox(std::string(szAdminMsg), MsgType::MB_OK);
+    }
 }
 
 bool TableManager::ParseXmlChar(TableRecordReader& reader, int nRecord) {

@@ -44,6 +44,7 @@
 #include "ui/Review.h"
 #include "ui/SlotName.h"
 #include "ui/UIBuilder.h"
+#include "ui/admin/AdminPanel.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -125,12 +126,18 @@ void BuildLaterButtons(LobbyManager& lobby, GameObject& home, GameObject& receiv
                                        "Stars", receiver, "OnClickOpenStarRankPanel", 28);
     lobby.objQuestRankBtn = &MenuButton(home, "btnQuestRank", {85, -310}, size, UIBuilder::kPurple,
                                         "Quests", receiver, "OnClickOpenQuestRankPanel", 28);
-    lobby.objAdminBtn = &IconButton(home, "objAdminBtn", {590, 230}, UIBuilder::kGrey, "A",
-                                    receiver, "OnClickAdminPanel", 30);
-    for (GameObject* button :
-         {lobby.objMultiBtn.Get(), lobby.objWeeklyBtn.Get(), lobby.objStarRankBtn.Get(),
-          lobby.objQuestRankBtn.Get(), lobby.objAdminBtn.Get()}) {
+    for (GameObject* button : {lobby.objMultiBtn.Get(), lobby.objWeeklyBtn.Get(),
+                               lobby.objStarRankBtn.Get(), lobby.objQuestRankBtn.Get()}) {
         button->SetActive(false);
+    }
+}
+
+// The makers' panel and its button exist in admin builds only.
+void BuildAdmin(LobbyManager& lobby, GameObject& root, GameObject& home) {
+    if constexpr (Define::READONLY_IS_ADMIN) {
+        lobby.objAdminBtn = &IconButton(home, "objAdminBtn", {590, 230}, UIBuilder::kGrey, "A",
+                                        root, "OnClickAdminPanel", 30);
+        lobby.m_AdminPanel = AdminPanel::Build(root, kOptionDepth);
     }
 }
 
@@ -171,6 +178,7 @@ LobbyManager* LobbyManager::Build(GameObject& root) {
     quests->SetTitle("Quest ladder");
     lobby->m_QuestRankPanel = &quests->gameObject();
     lobby->m_OptionPanel = OptionPanel::Build(root, kOptionDepth);
+    BuildAdmin(*lobby, root, home);
     lobby->m_Attend = Attend::Build(UIBuilder::Node("Attend", root), kAttendDepth);
     return lobby;
 }
@@ -210,7 +218,6 @@ void LobbyManager::Start() {
     if (const std::string name = std::exchange(s_strOpenAtStart, {}); !name.empty()) {
         OpenNamedPanel(name);
     }
-    if (objAdminBtn) objAdminBtn->SetActive(Define::READONLY_IS_ADMIN);
     // A panel that has arrived offers its button.
     const std::pair<GameObject*, GameObject*> later[] = {
         {objMultiBtn.Get(), m_MultiPanel.Get()},
@@ -315,6 +322,7 @@ bool LobbyManager::CloseTopPanel() {
         m_StarRankPanel.Get(),
         m_QuestRankPanel.Get(),
         m_OptionPanel ? &m_OptionPanel->gameObject() : nullptr,
+        m_AdminPanel ? &m_AdminPanel->gameObject() : nullptr,
     };
     for (GameObject* panel : panels) {
         if (panel != nullptr && panel->ActiveSelf()) {
@@ -362,7 +370,7 @@ void LobbyManager::OnClickOptionPanel() {
 }
 
 void LobbyManager::OnClickAdminPanel() {
-    Show(m_AdminPanel.Get());
+    if (m_AdminPanel) Show(&m_AdminPanel->gameObject());
 }
 
 void LobbyManager::ShowBoard(GameObject* panel, int nRankNo) {

@@ -16,6 +16,7 @@ class GameObject;
 class UILabel;
 }  // namespace engine
 
+class AdminPanel;
 class Attend;
 class CharPanel;
 class Coin;
@@ -46,11 +47,11 @@ class LobbyManager : public SceneSingleton<LobbyManager> {
     engine::Ref<engine::GameObject> m_StarRankPanel;
     engine::Ref<engine::GameObject> m_QuestRankPanel;
     engine::Ref<OptionPanel> m_OptionPanel;
-    engine::Ref<engine::GameObject> m_AdminPanel;
+    engine::Ref<AdminPanel> m_AdminPanel;  // admin builds only
     engine::Ref<Coin> m_Coin;
     engine::Ref<Ticket> m_Ticket;
     engine::Ref<Attend> m_Attend;
-    engine::Ref<engine::GameObject> objAdminBtn;
+    engine::Ref<engine::GameObject> objAdminBtn;  // admin builds only
     // The buttons of the panels that are offered only once the game has them.
     engine::Ref<engine::GameObject> objMultiBtn;
     engine::Ref<engine::GameObject> objWeeklyBtn;

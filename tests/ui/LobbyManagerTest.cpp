@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Define.h"
 #include "app/SoundManager.h"
 #include "data/DataManager.h"
 #include "data/LocalTime.h"
@@ -12,6 +13,7 @@
 #include "ui/LevelPanel.h"
 #include "ui/LobbyFixture.h"
 #include "ui/OptionPanel.h"
+#include "ui/admin/AdminPanel.h"
 
 using ui_test::LobbyGame;
 using ui_test::Shown;
@@ -35,9 +37,21 @@ TEST(LobbyManager, StartsTheMusicAndOffersOnlyThePanelsTheGameHas) {
                              "btnWeekly", "btnStarRank", "btnQuestRank"}) {
         EXPECT_TRUE(Shown(engine::Find(std::string("LobbyManager/Home/") + name))) << name;
     }
-    ASSERT_NE(lobby.objAdminBtn.Get(), nullptr);
-    EXPECT_FALSE(Shown(lobby.objAdminBtn.Get()));
     EXPECT_FALSE(Shown(lobby.m_LevelPanel.Get()));
+}
+
+TEST(LobbyManager, OnlyAnAdminBuildHasTheAdminButtonAndPanel) {
+    LobbyGame g;
+    LobbyManager& lobby = g.Lobby();
+    engine::GameObject* button = engine::Find("LobbyManager/Home/objAdminBtn");
+    EXPECT_EQ(button != nullptr, Define::READONLY_IS_ADMIN);
+    EXPECT_EQ(Shown(button), Define::READONLY_IS_ADMIN);
+    EXPECT_EQ(static_cast<bool>(lobby.m_AdminPanel), Define::READONLY_IS_ADMIN);
+    if (!Define::READONLY_IS_ADMIN) return;
+    g.Click(*button);
+    EXPECT_TRUE(Shown(lobby.m_AdminPanel.Get()));
+    g.Back();
+    EXPECT_FALSE(Shown(lobby.m_AdminPanel.Get()));
 }
 
 TEST(LobbyManager, BackKeyClosesTheFirstOpenPanelThenAsksToLeave) {

@@ -50,6 +50,11 @@ bool Input::GetKeyUp(KeyCode key) {
     return Read(ButtonOf(key), [](const InputState& s, InputButton b) { return s.Up(b); });
 }
 
+std::string_view Input::TypedText() {
+    const InputState* state = State();
+    return state != nullptr ? std::string_view(state->Typed()) : std::string_view();
+}
+
 Vector2 Input::MousePosition() {
     const InputState* state = State();
     return state != nullptr ? state->PointerPosition() : Vector2{};

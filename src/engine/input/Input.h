@@ -22,6 +22,9 @@ class Input {
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
 
+    // The text typed in this frame, UTF-8, with '\b' for each backspace.
+    static std::string_view TypedText();
+
     // The mouse or the last touch, in screen pixels with the origin at the bottom left.
     static Vector2 MousePosition();
 };

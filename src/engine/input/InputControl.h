@@ -8,8 +8,9 @@
 namespace engine {
 
 // Keys the game asks about by name; Escape is the back key, Return presses the focused
-// button, the arrows move the focus, R restarts a stage.
-enum class KeyCode { Escape, Space, Return, R, Up, Down, Left, Right };
+// button, the arrows move the focus, R restarts a stage; the left Control key held makes the
+// makers' test steps bigger.
+enum class KeyCode { Escape, Space, Return, R, Up, Down, Left, Right, LeftControl };
 
 // What sources press and release: the virtual button, then one per key code in its order.
 enum class InputButton {
@@ -21,9 +22,10 @@ enum class InputButton {
     KeyUp,
     KeyDown,
     KeyLeft,
-    KeyRight
+    KeyRight,
+    KeyLeftControl
 };
-inline constexpr int kInputButtonCount = 9;
+inline constexpr int kInputButtonCount = 10;
 
 constexpr InputButton ButtonOf(KeyCode key) {
     return static_cast<InputButton>(static_cast<int>(key) + 1);

@@ -1,6 +1,7 @@
 #include "engine/input/InputState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -23,6 +24,7 @@ bool InputState::FirstAskedFor(std::string_view unknownName) {
 void InputState::Commit() {
     for (Button& button : m_buttons) Commit(button);
     m_pointer = m_pendingPointer;
+    m_typed = std::exchange(m_pendingTyped, {});
 }
 
 void InputState::Commit(Button& button) {

@@ -24,6 +24,8 @@ class InputState final : public EngineService {
     void Release(InputButton button, InputControl control);
     // Screen pixels, origin bottom-left.
     void Pointer(Vector2 screen) { m_pendingPointer = screen; }
+    // Text typed on the keyboard, UTF-8; a backspace is '\b'.
+    void Type(std::string_view text) { m_pendingTyped += text; }
 
     // Makes what was reported the frame's input. A button changes at most once per frame,
     // so a press and release between two frames still gives a frame down and a frame up;
@@ -34,6 +36,7 @@ class InputState final : public EngineService {
     bool Down(InputButton button) const { return At(button).bDown; }
     bool Up(InputButton button) const { return At(button).bUp; }
     Vector2 PointerPosition() const { return m_pointer; }
+    const std::string& Typed() const { return m_typed; }
 
     // True the first time an unknown button name is asked for, so that it is said once.
     bool FirstAskedFor(std::string_view unknownName);
@@ -58,6 +61,8 @@ class InputState final : public EngineService {
     std::array<Button, kInputButtonCount> m_buttons;
     Vector2 m_pointer;
     Vector2 m_pendingPointer;
+    std::string m_typed;
+    std::string m_pendingTyped;
     std::set<std::string, std::less<>> m_unknownNames;
 };
 

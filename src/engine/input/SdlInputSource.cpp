@@ -41,6 +41,8 @@ std::optional<KeyCode> KeyOf(SDL_Keycode sym) {
             return KeyCode::Left;
         case SDLK_RIGHT:
             return KeyCode::Right;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
         default:
             return std::nullopt;
     }
@@ -85,7 +87,7 @@ SdlInputSource::~SdlInputSource() {
 }
 
 void SdlInputSource::Press(InputButton button, InputControl control) {
-    m_pending.push_back({Kind::Press, button, control});
+    m_pending.push_back({Kind::Press, button, control, 0.0f, 0.0f, {}});
     m_held.emplace_back(button, control);
 }
 
@@ -98,7 +100,7 @@ void SdlInputSource::PointerAt(Kind kind, float x, float y) {
 }
 
 void SdlInputSource::Release(InputButton button, InputControl control) {
-    m_pending.push_back({Kind::Release, button, control});
+    m_pending.push_back({Kind::Release, button, control, 0.0f, 0.0f, {}});
     std::erase(m_held, std::pair{button, control});
 }
 
@@ -141,10 +143,24 @@ void SdlInputSource::Handle(const SDL_Event& event) {
             if (event.type == SDL_FINGERUP) Release(InputButton::Fire1, finger);
             break;
         }
+        case SDL_TEXTINPUT: {
+            Pending typed;
+            typed.kind = Kind::Text;
+            typed.text = event.text.text;
+            m_pending.push_back(std::move(typed));
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (event.key.repeat != 0) break;
             const SDL_Keycode sym = event.key.keysym.sym;
+            // A backspace held down keeps deleting.
+            if (sym == SDLK_BACKSPACE && event.type == SDL_KEYDOWN) {
+                Pending typed;
+                typed.kind = Kind::Text;
+                typed.text = "\b";
+                m_pending.push_back(std::move(typed));
+            }
+            if (event.key.repeat != 0) break;
             const bool down = event.type == SDL_KEYDOWN;
             auto apply = [&](InputButton button) {
                 down ? Press(button, Key(sym)) : Release(button, Key(sym));
@@ -257,6 +273,9 @@ void SdlInputSource::Collect(InputState& state) {
                 break;
             case Kind::TouchPointer:
                 state.Pointer({p.x * width, (1.0f - p.y) * height});
+                break;
+            case Kind::Text:
+                state.Type(p.text);
                 break;
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,12 +36,13 @@ class SdlInputSource final : public InputSource {
     std::size_t ControllerCount() const { return m_controllers.size(); }
 
   private:
-    enum class Kind { Press, Release, WindowPointer, TouchPointer };
+    enum class Kind { Press, Release, WindowPointer, TouchPointer, Text };
     struct Pending {
         Kind kind = Kind::Press;
         InputButton button = InputButton::Fire1;
         InputControl control{};
         float x = 0.0f, y = 0.0f;  // window pixels from the top left, or 0..1 of the window
+        std::string text;          // typed
     };
     void Press(InputButton button, InputControl control);
     void Release(InputButton button, InputControl control);
