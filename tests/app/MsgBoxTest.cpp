@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Define.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UIButton.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "modes/GameSettings.h"
 #include "support/HeadlessGame.h"
 #include "support/ScriptedPlayer.h"
 
@@ -288,4 +290,19 @@ TEST(MsgBox, MadeOnDemandItBringsItsOwnViews) {
     box->ShowMsgBox("Hello", MsgType::MB_OK);
     EXPECT_EQ(box->ShownTab(), MsgBox::TAB_BOX);
     EXPECT_EQ(box->m_Box.labelMsgText->Text(), "Hello");
+}
+
+TEST(MsgBox, AdminBoxesAndARefusedStageShowOnlyInAnAdminBuild) {
+    BoxGame g;
+    g.box->Admin_ShowStatusBar("admin bar", 1.0f);
+    EXPECT_EQ(g.box->ShownTab() == MsgBox::TAB_BAR, Define::READONLY_IS_ADMIN);
+    g.box->HideMsg();
+
+    EXPECT_FALSE(GameSettings::instance()->SetStageNo(9999));
+    EXPECT_EQ(g.box->ShownTab() == MsgBox::TAB_BOX, Define::READONLY_IS_ADMIN);
+    if (!Define::READONLY_IS_ADMIN) return;
+    EXPECT_EQ(g.box->m_Box.labelMsgText->Text(), "Invalid Stage No\n9999");
+    g.Tap(g.Ok());
+    g.game.RunFrames(2);
+    EXPECT_EQ(g.game.Engine().ActiveScene().Name(), "Lobby");
 }
