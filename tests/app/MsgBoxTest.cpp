@@ -19,6 +19,8 @@
 #include "modes/GameSettings.h"
 #include "support/HeadlessGame.h"
 #include "support/ScriptedPlayer.h"
+#include "tables/TableFixtures.h"
+#include "tables/TableManager.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -305,4 +307,14 @@ TEST(MsgBox, AdminBoxesAndARefusedStageShowOnlyInAnAdminBuild) {
     g.Tap(g.Ok());
     g.game.RunFrames(2);
     EXPECT_EQ(g.game.Engine().ActiveScene().Name(), "Lobby");
+}
+
+TEST(MsgBox, AnInvalidTableValueShowsItsBoxOnlyInAnAdminBuild) {
+    BoxGame g;
+    table_fixtures::FixtureRoot root("malformed");
+    TableManager::instance()->LoadData("block_space", TableManager::eType_Xml::eBlock);
+    EXPECT_EQ(g.box->ShownTab() == MsgBox::TAB_BOX, Define::READONLY_IS_ADMIN);
+    if (Define::READONLY_IS_ADMIN) {
+        EXPECT_EQ(g.box->m_Box.labelMsgText->Text(), "Invalid Stage Block\nId(2)");
+    }
 }
