@@ -1,13 +1,14 @@
 // 10,000 simulated players against tekko-server's game services, with 100 readers beside
 // them, for a few seconds per set-up. A player signs in (the first time without a token, then
-// with the token it was given last), reports a few scores to the first level boards and the
-// current weekly board, and signs in again. A reader pages through those boards, all time or
-// this week, 25 to 100 entries at a time from the top to the end and over again, and looks up
-// its own entry after each page. The set-ups are those of bench_matchmaking_load; the figures
-// are requests per second and latency percentiles of each kind of request, with Redis as a
-// ratio of the embedded store. Every player keeps to one connection, so no two of its calls
-// race; a refused call is most likely a request sent on a kept-alive connection the server
-// was closing (no answer), and the refusals are listed by kind and status.
+// with the token it was given last) and reports a score on each turn, to the first level
+// boards and the current weekly board, and signs in again every few reports. A reader pages
+// through those boards, all time or this week, 25 to 100 entries at a time from the top to
+// the end and over again, and looks up its own entry after each page. The set-ups are those
+// of bench_matchmaking_load; the figures are requests per second and latency percentiles of
+// each kind of request, with Redis as a ratio of the embedded store. Every player keeps to
+// one connection, so no two of its calls race; a refused call is most likely a request sent
+// on a kept-alive connection the server was closing (no answer), and the refusals are listed
+// by kind and reason.
 // Run: bench_services_load [--seconds S]  (default 3 per set-up). It starts its own servers and
 // redis-server on free loopback ports and stops them.
 #include <httplib.h>
@@ -68,8 +69,8 @@ struct SimReader {
     std::int64_t from = 1;
 };
 
-// The requests of a player's next step: a sign-in, or a report of a value in its board's
-// range.
+// The requests of a player's next step: a sign-in when it has no token yet or has reported
+// kReportsPerSignIn scores on this one, then a report of a value in its board's range.
 class PlayerSteps {
   public:
     PlayerSteps(const std::vector<Board>& boards, unsigned seed)
@@ -80,8 +81,8 @@ class PlayerSteps {
             const json body{{"userId", player.id}, {"name", player.id}};
             const json signedIn =
                 http.Call(SignIn, "POST", "/services/signin", body.dump(), player.token);
-            if (signedIn.is_object()) player = {player.id, signedIn["token"], 0};
-            return;
+            if (!signedIn.is_object()) return;
+            player = {player.id, signedIn["token"], 0};
         }
         const Board& board = m_boards[m_random() % m_boards.size()];
         std::uniform_int_distribution<std::int64_t> value(board.min, board.max);
