@@ -148,7 +148,10 @@ RemoteGameServices::RemoteGameServices(const PlatformConfig& config,
         engine::Log::Error("# game services : {}", error);
         return;
     }
-    m_worker = std::make_unique<ServiceWorker>(*endpoint, dispatcher);
+    // What each request gives back runs on the main thread.
+    m_worker = std::make_unique<engine::HttpWorker>(
+        *endpoint,
+        [&dispatcher](engine::HttpWorker::Answer answer) { dispatcher.Post(std::move(answer)); });
 }
 
 RemoteGameServices::~RemoteGameServices() {
@@ -160,7 +163,7 @@ std::string RemoteGameServices::TokenFile() const {
     return m_strDataFolder + "/services_token";
 }
 
-void RemoteGameServices::Send(ServiceWorker::Job job) {
+void RemoteGameServices::Send(engine::HttpWorker::Job job) {
     m_worker->Send(std::move(job));
 }
 

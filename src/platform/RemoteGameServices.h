@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "engine/net/HttpWorker.h"
 #include "platform/GameServices.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlatformConfig.h"
-#include "platform/ServiceWorker.h"
 
 namespace platform {
 
@@ -39,7 +39,7 @@ class RemoteGameServices final : public GameServices {
   private:
     friend class RemoteLeaderboard;
 
-    void Send(ServiceWorker::Job job);
+    void Send(engine::HttpWorker::Job job);
     void Refuse(Completion done, std::string error);
     void KeepToken(const std::string& token);
 
@@ -50,7 +50,7 @@ class RemoteGameServices final : public GameServices {
     std::set<std::string> m_boards;
     // Answers still on their way see through it whether the services are still there.
     std::shared_ptr<RemoteGameServices*> m_self;
-    std::unique_ptr<ServiceWorker> m_worker;
+    std::unique_ptr<engine::HttpWorker> m_worker;
 };
 
 }  // namespace platform

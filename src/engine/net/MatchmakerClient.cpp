@@ -24,65 +24,30 @@ MatchmakerClient::~MatchmakerClient() {
 void MatchmakerClient::Start(const MatchmakerEndpoint& endpoint,
                              std::chrono::milliseconds refreshInterval) {
     Stop();
-    m_bStopping = false;
     m_refreshInterval = refreshInterval;
-    m_worker = std::thread(&MatchmakerClient::Work, this, endpoint);
+    m_worker = std::make_unique<HttpWorker>(endpoint, [this](HttpWorker::Answer answer) {
+        const std::lock_guard lock(m_mutex);
+        m_answers.push_back(std::move(answer));
+    });
 }
 
 void MatchmakerClient::Stop() {
     ++m_nStops;
     m_match.reset();
     m_strToken.clear();
-    if (!m_worker.joinable()) {
-        const std::lock_guard lock(m_mutex);
-        m_answers.clear();
+    // Once the worker is gone no answer comes any more.
+    m_worker.reset();
+    const std::lock_guard lock(m_mutex);
+    m_answers.clear();
+}
+
+void MatchmakerClient::Send(HttpWorker::Job job, std::function<void()> refused) {
+    if (job && m_worker) {
+        m_worker->Send(std::move(job));
         return;
     }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_bStopping = true;
-        m_jobs.clear();
-        m_answers.clear();
-        if (m_pHttp != nullptr) m_pHttp->stop();
-    }
-    m_wake.notify_all();
-    m_worker.join();
-}
-
-void MatchmakerClient::Work(MatchmakerEndpoint endpoint) {
-    httplib::Client http(endpoint.host, endpoint.port);
-    http.set_connection_timeout(std::chrono::seconds(2));
-    http.set_read_timeout(std::chrono::seconds(5));
-    http.set_write_timeout(std::chrono::seconds(5));
-    // A game asks a few times a minute; an idle connection kept open would hold one of the
-    // server's threads for nothing.
-    http.set_keep_alive(false);
-    http.set_tcp_nodelay(true);
-    std::unique_lock lock(m_mutex);
-    m_pHttp = &http;
-    while (true) {
-        m_wake.wait(lock, [this] { return m_bStopping || !m_jobs.empty(); });
-        if (m_bStopping) break;
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        lock.unlock();
-        std::function<void()> answer = job(http);
-        lock.lock();
-        if (!m_bStopping) m_answers.push_back(std::move(answer));
-    }
-    m_pHttp = nullptr;
-}
-
-void MatchmakerClient::Send(Job job, std::function<void()> refused) {
-    {
-        const std::lock_guard lock(m_mutex);
-        if (job && m_worker.joinable() && !m_bStopping) {
-            m_jobs.push_back(std::move(job));
-        } else {
-            m_answers.push_back(std::move(refused));
-        }
-    }
-    m_wake.notify_one();
+    const std::lock_guard lock(m_mutex);
+    m_answers.push_back(std::move(refused));
 }
 
 void MatchmakerClient::BeginFrame() {

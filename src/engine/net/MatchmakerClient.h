@@ -7,22 +7,17 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/net/HttpWorker.h"
 #include "engine/net/MatchmakerEndpoint.h"
-
-namespace httplib {
-class Client;
-}
 
 namespace engine {
 
@@ -62,7 +57,7 @@ class MatchmakerClient final : public EngineSystem {
     // Drops the requests not yet answered with their callbacks, and forgets the match. A
     // request in flight is cut off.
     void Stop();
-    bool IsRunning() const { return m_worker.joinable(); }
+    bool IsRunning() const { return m_worker != nullptr; }
 
     // Every callback runs once, on the main thread; a request made while the client is not
     // running, or one that acts on the match while there is none, answers false.
@@ -84,25 +79,18 @@ class MatchmakerClient final : public EngineSystem {
     void BeginFrame() override;
 
   private:
-    // Runs on the worker with its HTTP client; what it returns runs on the main thread.
-    using Job = std::function<std::function<void()>(httplib::Client&)>;
-
-    // Queues the job, or (without one, or when not running) the refusal for the next frame.
-    void Send(Job job, std::function<void()> refused);
-    void Work(MatchmakerEndpoint endpoint);
+    // Queues the job, whose answer runs on the main thread, or (without one, or when not
+    // running) the refusal for the next frame.
+    void Send(HttpWorker::Job job, std::function<void()> refused);
     // A create or a join: the answer makes the match this peer's, over what is known of it.
     void SendForMatch(std::string path, std::string body, MatchInfo known, MatchCallback done);
     // A request about the current match, made with its token.
     void SendOnMatch(std::string method, std::string path, std::string body, DoneCallback done,
                      std::function<void()> onSuccess);
 
-    std::thread m_worker;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Job> m_jobs;
-    std::vector<std::function<void()>> m_answers;
-    bool m_bStopping = false;
-    httplib::Client* m_pHttp = nullptr;  // the worker's, while it runs; to cut off a request
+    std::vector<std::function<void()>> m_answers;  // under the mutex
+    std::unique_ptr<HttpWorker> m_worker;
 
     // Main thread only.
     int m_nStops = 0;  // tells answers delivered after a Stop from those before

@@ -1,13 +1,13 @@
-#include "platform/ServiceWorker.h"
+#include "engine/net/HttpWorker.h"
 
 #include <httplib.h>
 
-namespace platform {
+namespace engine {
 
-ServiceWorker::ServiceWorker(engine::MatchmakerEndpoint endpoint, MainThreadDispatcher& dispatcher)
-    : m_dispatcher(dispatcher), m_worker(&ServiceWorker::Work, this, std::move(endpoint)) {}
+HttpWorker::HttpWorker(MatchmakerEndpoint endpoint, Deliver deliver)
+    : m_deliver(std::move(deliver)), m_thread(&HttpWorker::Work, this, std::move(endpoint)) {}
 
-ServiceWorker::~ServiceWorker() {
+HttpWorker::~HttpWorker() {
     {
         const std::lock_guard lock(m_mutex);
         m_bStopping = true;
@@ -15,10 +15,10 @@ ServiceWorker::~ServiceWorker() {
         if (m_pHttp != nullptr) m_pHttp->stop();
     }
     m_wake.notify_all();
-    m_worker.join();
+    m_thread.join();
 }
 
-void ServiceWorker::Send(Job job) {
+void HttpWorker::Send(Job job) {
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
@@ -26,13 +26,15 @@ void ServiceWorker::Send(Job job) {
     m_wake.notify_one();
 }
 
-void ServiceWorker::Work(engine::MatchmakerEndpoint endpoint) {
+void HttpWorker::Work(MatchmakerEndpoint endpoint) {
     httplib::Client http(endpoint.host, endpoint.port);
     http.set_connection_timeout(std::chrono::seconds(2));
     http.set_read_timeout(std::chrono::seconds(5));
     http.set_write_timeout(std::chrono::seconds(5));
-    // A game asks now and then; an idle connection would hold one of the server's threads.
+    // A game asks now and then; an idle connection kept open would hold one of the server's
+    // threads for nothing.
     http.set_keep_alive(false);
+    http.set_tcp_nodelay(true);
     std::unique_lock lock(m_mutex);
     m_pHttp = &http;
     while (true) {
@@ -41,11 +43,11 @@ void ServiceWorker::Work(engine::MatchmakerEndpoint endpoint) {
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         lock.unlock();
-        MainThreadDispatcher::Work answer = job(http);
+        Answer answer = job(http);
         lock.lock();
-        if (!m_bStopping) m_dispatcher.Post(std::move(answer));
+        if (!m_bStopping) m_deliver(std::move(answer));
     }
     m_pHttp = nullptr;
 }
 
-}  // namespace platform
+}  // namespace engine
